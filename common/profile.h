@@ -1,0 +1,44 @@
+// A profile file: the Windows settings-file format of [sections] and
+// key=value lines. Two implementations exist: the platform's private-profile
+// functions (profile_win32.cpp) and a reader and writer of our own for native
+// builds (profile_file.cpp). Both must give the same answers; the contract
+// tests hold them to it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vimbrel {
+
+class Profile {
+public:
+    virtual ~Profile() = default;
+
+    // The key's text, cut to `limit` characters (a reader's buffer size less
+    // one). Absent key: `def`. Present and empty: "".
+    virtual std::string read_text(std::string_view section, std::string_view key,
+                                  std::string_view def, std::size_t limit) = 0;
+
+    // The key's value read as the platform's GetPrivateProfileInt reads it.
+    virtual int read_int(std::string_view section, std::string_view key, int def) = 0;
+
+    // Writes one key; the file and the section are created by the first write.
+    virtual void write_text(std::string_view section, std::string_view key,
+                            std::string_view value) = 0;
+
+    virtual void delete_key(std::string_view section, std::string_view key) = 0;
+    virtual void delete_section(std::string_view section) = 0;
+
+    // The names of a section's keys, in file order.
+    virtual std::vector<std::string> list_keys(std::string_view section) = 0;
+
+    // Every key of a section with its value, in file order, in one read: an
+    // operation that needs many keys of one menu (a paint) reads it once.
+    virtual std::vector<std::pair<std::string, std::string>>
+    read_section(std::string_view section) = 0;
+};
+
+}  // namespace vimbrel
