@@ -1,0 +1,153 @@
+#include "bench_util.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace benchutil {
+
+double now_ms() {
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+std::vector<unsigned> capture(const RECT& r) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<unsigned> px(static_cast<size_t>(w) * h);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    std::memcpy(px.data(), bits, px.size() * sizeof(unsigned));
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return px;
+}
+
+bool wait_pixels(const RECT& r, const std::vector<unsigned>& want, double timeout_ms) {
+    double end = now_ms() + timeout_ms;
+    while (now_ms() < end) {
+        if (capture(r) == want) return true;
+        Sleep(1);
+    }
+    return false;
+}
+
+bool wait_pixels_differ(const RECT& r, const std::vector<unsigned>& old, double timeout_ms) {
+    double end = now_ms() + timeout_ms;
+    while (now_ms() < end) {
+        if (capture(r) != old) return true;
+        Sleep(1);
+    }
+    return false;
+}
+
+std::vector<unsigned> settled_capture(const RECT& r, double settle_ms, double timeout_ms) {
+    double end = now_ms() + timeout_ms;
+    std::vector<unsigned> last = capture(r);
+    double since = now_ms();
+    while (now_ms() < end) {
+        Sleep(20);
+        std::vector<unsigned> cur = capture(r);
+        if (cur != last) {
+            last = cur;
+            since = now_ms();
+        } else if (now_ms() - since >= settle_ms) {
+            break;
+        }
+    }
+    return last;
+}
+
+Started start(const std::string& command_line) {
+    std::string line = command_line;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    Started s;
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                       &pi)) {
+        CloseHandle(pi.hThread);
+        s.process = pi.hProcess;
+        s.pid = pi.dwProcessId;
+    } else {
+        std::fprintf(stderr, "cannot start %s (%lu)\n", command_line.c_str(), GetLastError());
+    }
+    return s;
+}
+
+size_t peak_kib(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof pmc;
+    if (!GetProcessMemoryInfo(process, &pmc, sizeof pmc)) return 0;
+    return pmc.PeakWorkingSetSize / 1024;
+}
+
+namespace {
+BOOL CALLBACK close_one(HWND hwnd, LPARAM lp) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == static_cast<DWORD>(lp)) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+}  // namespace
+
+void close_and_wait(Started& s) {
+    if (!s.process) return;
+    for (int i = 0; i < 100; ++i) {
+        EnumWindows(close_one, static_cast<LPARAM>(s.pid));
+        if (WaitForSingleObject(s.process, 100) == WAIT_OBJECT_0) break;
+    }
+    if (WaitForSingleObject(s.process, 0) != WAIT_OBJECT_0) TerminateProcess(s.process, 1);
+    WaitForSingleObject(s.process, 5000);
+    CloseHandle(s.process);
+    s.process = nullptr;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string windows_dir() {
+    char buf[MAX_PATH];
+    GetWindowsDirectoryA(buf, MAX_PATH);
+    return buf;
+}
+
+std::string exe_dir() {
+    char buf[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
+    std::string p(buf, n);
+    return p.substr(0, p.find_last_of('\\'));
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace benchutil

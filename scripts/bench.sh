@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Runs the benchmarks inside the bench prefix (see `make bench`).
+set -euo pipefail
+bin=$1
+echo "== paint: settled settings file"; wine "$bin/paint_bench.exe" settled 21
+echo "== paint: freshly written settings file"; wine "$bin/paint_bench.exe" fresh 21
