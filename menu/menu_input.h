@@ -1,0 +1,115 @@
+// What the menu window does with a mouse button, a key or a drop in normal
+// mode. Pure decisions over the window's input state: the window procedure
+// takes the message apart, calls one of these, and carries out the answer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "menu/geometry.h"
+
+namespace vimbrel {
+
+enum class MenuMode { Normal, Config };
+
+// Keyboard selection when no cell is selected.
+constexpr int no_selection = -1;
+
+struct InputState {
+    MenuMode mode = MenuMode::Normal;
+    int count = 0;                    // N: icons; cells 0 to N
+    int direction = expand_left;
+    bool sticky = false;              // Sticky Menus: no capture, drops accepted
+    bool single_click = true;         // a click starts an icon, else a double click
+    bool held_at_open = false;        // the press that opened the menu is still down
+    bool pressed = false;             // a left press inside has been seen
+    int hit_cell = 0;                 // cell of the last left press, release, double click or drop
+    int right_press_cell = 0;
+    int selection = no_selection;     // also the drag source in config mode
+};
+
+enum class Action {
+    None,            // handled, nothing to do
+    Default,         // hand the message to the default window handling
+    Close,           // send WM_CLOSE to the menu window
+    EnterConfig,
+    Launch,          // launch icon `cell` with an empty dropped-file list
+    IconProperties,  // icon properties dialog for `cell`
+    HelpThenClose,   // help file at the menu window's context, then close
+    MoveSelection,   // `old_cell` (if not no_selection) to normal look, `cell` to selection look
+};
+
+struct Decision {
+    Action action = Action::None;
+    int cell = 0;
+    int old_cell = no_selection;
+    bool release_capture = false;     // release the mouse capture before acting
+    bool operator==(const Decision&) const = default;
+};
+
+enum class Button { Left, Right };
+enum class Press { Down, Up, DoubleClick };
+
+struct MouseEvent {
+    Button button = Button::Left;
+    Press press = Press::Down;
+    Point point;                      // window coordinates; outside points come through the capture
+    int width = 0;                    // the window's client size
+    int height = 0;
+};
+
+// Virtual-key codes the menu window answers; the values are the platform's.
+namespace vkey {
+constexpr unsigned tab = 0x09;
+constexpr unsigned enter = 0x0D;
+constexpr unsigned escape = 0x1B;
+constexpr unsigned space = 0x20;
+constexpr unsigned left = 0x25;
+constexpr unsigned up = 0x26;
+constexpr unsigned right = 0x27;
+constexpr unsigned down = 0x28;
+constexpr unsigned f1 = 0x70;
+}  // namespace vkey
+
+struct KeyEvent {
+    unsigned key = 0;
+    bool ctrl = false;
+    bool shift = false;
+};
+
+bool inside_menu(Point p, int width, int height);
+
+// Both buttons. The left button is answered in normal mode only (config
+// mode has its own drag handling); the right button in both modes.
+Decision on_mouse(InputState& s, const MouseEvent& e);
+
+// Key presses. Config mode: Default.
+Decision on_key(InputState& s, const KeyEvent& e);
+
+// System keys: Alt+Enter opens the properties of a selected icon; every
+// other system key (Alt+F4 among them) goes to the default handling.
+Decision on_system_key(const InputState& s, unsigned key);
+
+// Files dropped in normal mode: the cell they are for (none for the Config
+// icon). Sets the hit cell.
+int drop_target_cell(InputState& s, Point drop_point, int width, int height);
+
+// After the icon properties dialog for cell k has closed (with N as it is
+// now: the dialog may have deleted the icon).
+struct AfterProperties {
+    bool redraw_cell = false;         // draw cell k in the normal look
+    bool recapture = false;           // the dialog took the capture away
+};
+AfterProperties after_icon_properties(const InputState& s, int k);
+
+// The dropped-file list handed to the launch: each path and one blank, the
+// whole text with its terminator in 512 bytes. A path that does not fit is
+// left out and the next one is tried. A path longer than the 254 characters
+// an icon's path may have is left out rather than cut, and a path with a
+// blank is put in double quotes so that it stays one argument.
+constexpr std::size_t dropped_list_buffer = 512;
+constexpr std::size_t max_dropped_path = 254;
+std::string build_dropped_list(const std::vector<std::string>& paths);
+
+}  // namespace vimbrel

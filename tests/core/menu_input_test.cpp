@@ -1,0 +1,379 @@
+#include "menu/menu_input.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vimbrel {
+
+const char* action_name(Action a) {
+    switch (a) {
+    case Action::None: return "None";
+    case Action::Default: return "Default";
+    case Action::Close: return "Close";
+    case Action::EnterConfig: return "EnterConfig";
+    case Action::Launch: return "Launch";
+    case Action::IconProperties: return "IconProperties";
+    case Action::HelpThenClose: return "HelpThenClose";
+    case Action::MoveSelection: return "MoveSelection";
+    }
+    return "?";
+}
+
+void PrintTo(const Decision& d, std::ostream* os) {
+    *os << "{" << action_name(d.action) << " cell " << d.cell << " old " << d.old_cell
+        << (d.release_capture ? " release" : "") << "}";
+}
+
+namespace {
+
+// A window of `count` icons as the window procedure sees it.
+struct Menu {
+    InputState state;
+    int width = 0;
+    int height = 0;
+
+    Menu(int count, int direction) {
+        state.count = count;
+        state.direction = direction;
+        const Rect r = place_window({600, 500}, count, direction);
+        width = r.width;
+        height = r.height;
+    }
+    Point centre_of(int cell) const {
+        const Point p = cell_position(cell, state.count, state.direction);
+        return {p.x + cell_size / 2, p.y + cell_size / 2};
+    }
+    Decision mouse(Button b, Press p, Point at) {
+        return on_mouse(state, MouseEvent{b, p, at, width, height});
+    }
+};
+
+constexpr Point beside{-30, 10};
+
+// One mouse event and what the window must do about it.
+struct Step {
+    Button button;
+    Press press;
+    int cell;        // -1: the point `beside`, -2: one pixel right of the window
+    Decision expect;
+};
+
+constexpr int at_beside = -1;
+constexpr int at_right_edge = -2;
+
+constexpr Decision nothing{};
+constexpr Decision launch(int k) { return {Action::Launch, k, no_selection, true}; }
+constexpr Decision config_mode{Action::EnterConfig, 0, no_selection, true};
+constexpr Decision close_releasing{Action::Close, 0, no_selection, true};
+constexpr Decision properties(int k) { return {Action::IconProperties, k}; }
+
+struct MouseCase {
+    const char* name;
+    bool single_click;
+    bool held_at_open;
+    MenuMode mode;
+    std::vector<Step> steps;
+};
+
+using B = Button;
+using P = Press;
+
+const MouseCase mouse_cases[] = {
+    {"press on 2, release on 3, then a click on 3", true, false, MenuMode::Normal,
+     {{B::Left, P::Down, 2, nothing}, {B::Left, P::Up, 3, nothing},
+      {B::Left, P::Down, 3, nothing}, {B::Left, P::Up, 3, launch(3)}}},
+    {"single-click off: a click does nothing, a double click starts", false, false,
+     MenuMode::Normal,
+     {{B::Left, P::Down, 2, nothing}, {B::Left, P::Up, 2, nothing},
+      {B::Left, P::DoubleClick, 2, launch(2)}, {B::Left, P::Up, 2, nothing}}},
+    {"single-click on: the double click itself does nothing", true, false, MenuMode::Normal,
+     {{B::Left, P::DoubleClick, 2, nothing}}},
+    {"held at open, released over 4 with single-click off", false, true, MenuMode::Normal,
+     {{B::Left, P::Up, 4, launch(4)}}},
+    {"held at open, released over 4 with single-click on", true, true, MenuMode::Normal,
+     {{B::Left, P::Up, 4, launch(4)}}},
+    {"held at open, released beside: stays open, the next plain release does nothing",
+     true, true, MenuMode::Normal,
+     {{B::Left, P::Up, at_beside, nothing}, {B::Left, P::Up, 4, nothing},
+      {B::Left, P::Down, 1, nothing}, {B::Left, P::Up, 1, launch(1)}}},
+    {"held at open, released over the Config icon", false, true, MenuMode::Normal,
+     {{B::Left, P::Up, 0, config_mode}}},
+    {"a click on the Config icon", true, false, MenuMode::Normal,
+     {{B::Left, P::Down, 0, nothing}, {B::Left, P::Up, 0, config_mode}}},
+    {"a double click on the Config icon", false, false, MenuMode::Normal,
+     {{B::Left, P::DoubleClick, 0, config_mode}}},
+    {"a release beside clears the press", true, false, MenuMode::Normal,
+     {{B::Left, P::Down, 2, nothing}, {B::Left, P::Up, at_beside, nothing},
+      {B::Left, P::Up, 2, nothing}}},
+    {"a press beside closes", true, false, MenuMode::Normal,
+     {{B::Left, P::Down, at_beside, close_releasing}}},
+    {"one pixel right of the last cell is beside", false, false, MenuMode::Normal,
+     {{B::Left, P::Down, at_right_edge, close_releasing}}},
+    {"double click beside does nothing", false, false, MenuMode::Normal,
+     {{B::Left, P::DoubleClick, at_beside, nothing}}},
+    {"right press on 2, release on 3", true, false, MenuMode::Normal,
+     {{B::Right, P::Down, 2, nothing}, {B::Right, P::Up, 3, nothing}}},
+    {"right press and release on 2", true, false, MenuMode::Normal,
+     {{B::Right, P::Down, 2, nothing}, {B::Right, P::Up, 2, properties(2)}}},
+    {"right press on the Config icon closes at once", true, false, MenuMode::Normal,
+     {{B::Right, P::Down, 0, {Action::Close}}}},
+    {"right release beside", true, false, MenuMode::Normal,
+     {{B::Right, P::Down, 2, nothing}, {B::Right, P::Up, at_beside, nothing}}},
+    {"right press beside closes", true, false, MenuMode::Normal,
+     {{B::Right, P::Down, at_beside, close_releasing}}},
+    {"config mode: right press and release on 2", true, false, MenuMode::Config,
+     {{B::Right, P::Down, 2, nothing}, {B::Right, P::Up, 2, properties(2)}}},
+    {"config mode: right press beside forgets the cell", true, false, MenuMode::Config,
+     {{B::Right, P::Down, 2, nothing}, {B::Right, P::Down, at_beside, nothing},
+      {B::Right, P::Up, 2, nothing}}},
+    {"config mode: right press on the Config icon closes", true, false, MenuMode::Config,
+     {{B::Right, P::Down, 0, {Action::Close}}}},
+    {"config mode: the left button is the drag handling's", true, true, MenuMode::Config,
+     {{B::Left, P::Down, 2, {Action::Default}}, {B::Left, P::Up, 2, {Action::Default}}}},
+};
+
+TEST(MenuInput, MouseButtons) {
+    for (int direction : {expand_left, expand_bottom}) {
+        for (const MouseCase& c : mouse_cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", direction " << direction);
+            Menu m(4, direction);
+            m.state.single_click = c.single_click;
+            m.state.held_at_open = c.held_at_open;
+            m.state.mode = c.mode;
+            for (std::size_t i = 0; i < c.steps.size(); ++i) {
+                const Step& s = c.steps[i];
+                SCOPED_TRACE(testing::Message() << "step " << i);
+                Point at = s.cell == at_beside       ? beside
+                           : s.cell == at_right_edge ? Point{m.width, 10}
+                                                     : m.centre_of(s.cell);
+                EXPECT_EQ(m.mouse(s.button, s.press, at), s.expect);
+            }
+        }
+    }
+}
+
+TEST(MenuInput, EdgesOfTheWindow) {
+    Menu m(3, expand_left);  // 160 by 40
+    const Point inside_corners[] = {{0, 0}, {159, 0}, {0, 39}, {159, 39}};
+    for (Point p : inside_corners) EXPECT_TRUE(inside_menu(p, m.width, m.height));
+    const Point outside[] = {{160, 0}, {-1, 0}, {0, 40}, {0, -1}};
+    for (Point p : outside) EXPECT_FALSE(inside_menu(p, m.width, m.height));
+    // The last pixel column is still icon 3.
+    m.state.held_at_open = true;
+    EXPECT_EQ(m.mouse(B::Left, P::Up, {159, 39}), launch(3));
+}
+
+TEST(MenuInput, StickyMenusHoldNoCaptureToRelease) {
+    Menu m(4, expand_left);
+    m.state.sticky = true;
+    EXPECT_EQ(m.mouse(B::Left, P::Down, m.centre_of(2)), nothing);
+    EXPECT_EQ(m.mouse(B::Left, P::Up, m.centre_of(2)), (Decision{Action::Launch, 2}));
+    EXPECT_EQ(m.mouse(B::Left, P::Down, m.centre_of(0)), nothing);
+    EXPECT_EQ(m.mouse(B::Left, P::Up, m.centre_of(0)), (Decision{Action::EnterConfig}));
+}
+
+// Key presses against the cell they select, read as a screen position so
+// that menus whose indexes run the other way can be compared.
+Decision key(Menu& m, unsigned k, bool shift = false, bool ctrl = false) {
+    return on_key(m.state, KeyEvent{k, ctrl, shift});
+}
+
+constexpr Decision moved(int old_cell, int cell) {
+    return {Action::MoveSelection, cell, old_cell};
+}
+
+TEST(MenuInput, ArrowWalkInALeftMenu) {
+    Menu m(3, expand_left);
+    EXPECT_EQ(key(m, vkey::right), moved(no_selection, 0));
+    EXPECT_EQ(key(m, vkey::right), moved(0, 1));
+    EXPECT_EQ(key(m, vkey::right), moved(1, 2));
+    EXPECT_EQ(key(m, vkey::right), moved(2, 3));
+    EXPECT_EQ(key(m, vkey::right), moved(3, 3));
+    EXPECT_EQ(key(m, vkey::left), moved(3, 2));
+
+    Menu fresh(3, expand_left);
+    EXPECT_EQ(key(fresh, vkey::left), moved(no_selection, 3));
+    EXPECT_EQ(key(fresh, vkey::left), moved(3, 2));
+    EXPECT_EQ(key(fresh, vkey::left), moved(2, 1));
+    EXPECT_EQ(key(fresh, vkey::left), moved(1, 0));
+    EXPECT_EQ(key(fresh, vkey::left), moved(0, 0));
+}
+
+struct KeyPress {
+    unsigned key;
+    bool shift;
+};
+
+// Every key walk gives the same screen positions in the two menus of each
+// orientation, and in a horizontal menu Up acts as Left, in a vertical one
+// Left acts as Up.
+TEST(MenuInput, KeysMoveTheSameWayOnTheScreenInEveryDirection) {
+    const KeyPress tab{vkey::tab, false};
+    const KeyPress back_tab{vkey::tab, true};
+    const KeyPress l{vkey::left, false}, r{vkey::right, false};
+    const KeyPress u{vkey::up, false}, d{vkey::down, false};
+    const std::vector<std::vector<KeyPress>> walks = {
+        {r, r, r, r, r, l},
+        {l, l, r, l, l, l, l},
+        {u, d, d, d, d, d, u},
+        {tab, tab, back_tab, tab, tab, tab, tab},
+        {back_tab, back_tab, tab},
+        {d, l, u, r, r},
+    };
+    const struct {
+        int a, b;
+    } pairs[] = {{expand_left, expand_right}, {expand_top, expand_bottom}};
+    for (const auto& pair : pairs) {
+        for (std::size_t w = 0; w < walks.size(); ++w) {
+            SCOPED_TRACE(testing::Message() << "walk " << w << " directions " << pair.a);
+            Menu a(3, pair.a), b(3, pair.b);
+            for (const KeyPress& k : walks[w]) {
+                key(a, k.key, k.shift);
+                key(b, k.key, k.shift);
+                EXPECT_EQ(cell_position(a.state.selection, 3, pair.a),
+                          cell_position(b.state.selection, 3, pair.b));
+            }
+        }
+    }
+    // Tab starts at the left end of the screen, Shift+Tab at the right end.
+    Menu right_menu(3, expand_right);
+    EXPECT_EQ(key(right_menu, vkey::tab), moved(no_selection, 3));
+    EXPECT_EQ(key(right_menu, vkey::tab), moved(3, 2));
+    Menu right_back(3, expand_right);
+    EXPECT_EQ(key(right_back, vkey::tab, true), moved(no_selection, 0));
+    // Up in a horizontal menu is Left; Left in a vertical menu is Up.
+    Menu horizontal(3, expand_left), vertical(3, expand_top);
+    EXPECT_EQ(key(horizontal, vkey::up), moved(no_selection, 3));
+    EXPECT_EQ(key(vertical, vkey::left), moved(no_selection, 3));
+}
+
+TEST(MenuInput, StartingKeys) {
+    Menu m(3, expand_left);
+    EXPECT_EQ(key(m, vkey::space), nothing);
+    EXPECT_EQ(key(m, vkey::enter), nothing);
+    // Ctrl+Enter needs no selection. Config mode holds no capture.
+    EXPECT_EQ(key(m, vkey::enter, false, true), config_mode);
+    key(m, vkey::right);  // the Config icon
+    EXPECT_EQ(key(m, vkey::space), config_mode);
+    EXPECT_EQ(key(m, vkey::enter), config_mode);
+    key(m, vkey::right);
+    key(m, vkey::right);
+    // A launch from the keys keeps the capture.
+    EXPECT_EQ(key(m, vkey::space), (Decision{Action::Launch, 2}));
+    EXPECT_EQ(key(m, vkey::enter), (Decision{Action::Launch, 2}));
+    EXPECT_EQ(key(m, vkey::enter, false, true), config_mode);
+
+    Menu sticky(3, expand_left);
+    sticky.state.sticky = true;
+    EXPECT_EQ(key(sticky, vkey::enter, false, true), (Decision{Action::EnterConfig}));
+}
+
+TEST(MenuInput, ClosingAndIgnoredKeys) {
+    Menu m(3, expand_left);
+    EXPECT_EQ(key(m, vkey::escape), (Decision{Action::Close}));
+    EXPECT_EQ(key(m, vkey::f1), (Decision{Action::HelpThenClose}));
+    const unsigned ignored[] = {vkey::f1 + 1, 0x73 /* F4 */, 0x7B /* F12 */, 0xBA, 'A', '1',
+                                0x2E /* Delete */, 0x24 /* Home */};
+    for (unsigned k : ignored) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(key(m, k), nothing);
+    }
+    EXPECT_EQ(m.state.selection, no_selection);
+
+    m.state.mode = MenuMode::Config;
+    for (unsigned k : {vkey::escape, vkey::f1, vkey::right, vkey::space}) {
+        EXPECT_EQ(key(m, k), (Decision{Action::Default}));
+    }
+    EXPECT_EQ(m.state.selection, no_selection);
+}
+
+TEST(MenuInput, SelectionBeyondADeletedLastIcon) {
+    Menu m(3, expand_left);
+    m.state.selection = 3;
+    m.state.count = 2;  // the icon properties dialog deleted icon 3
+    EXPECT_EQ(key(m, vkey::space), nothing);
+    EXPECT_EQ(on_system_key(m.state, vkey::enter), (Decision{Action::Default}));
+    EXPECT_EQ(key(m, vkey::right), moved(no_selection, 2));
+}
+
+TEST(MenuInput, AltEnterOpensPropertiesOfASelectedIcon) {
+    Menu m(3, expand_left);
+    EXPECT_EQ(on_system_key(m.state, vkey::enter), (Decision{Action::Default}));
+    m.state.selection = 0;
+    EXPECT_EQ(on_system_key(m.state, vkey::enter), (Decision{Action::Default}));
+    m.state.selection = 2;
+    EXPECT_EQ(on_system_key(m.state, vkey::enter), properties(2));
+    EXPECT_EQ(on_system_key(m.state, 0x73 /* F4 */), (Decision{Action::Default}));
+    m.state.mode = MenuMode::Config;
+    EXPECT_EQ(on_system_key(m.state, vkey::enter), (Decision{Action::Default}));
+}
+
+TEST(MenuInput, AfterTheIconPropertiesDialog) {
+    Menu m(3, expand_left);
+    EXPECT_EQ(after_icon_properties(m.state, 3).redraw_cell, true);
+    EXPECT_EQ(after_icon_properties(m.state, 3).recapture, true);
+    m.state.count = 2;  // icon 3 deleted
+    EXPECT_EQ(after_icon_properties(m.state, 3).redraw_cell, false);
+    m.state.sticky = true;
+    EXPECT_EQ(after_icon_properties(m.state, 1).recapture, false);
+    m.state.sticky = false;
+    m.state.mode = MenuMode::Config;
+    EXPECT_EQ(after_icon_properties(m.state, 1).recapture, false);
+}
+
+TEST(MenuInput, DropTargets) {
+    Menu m(3, expand_right);
+    EXPECT_EQ(drop_target_cell(m.state, {5, 5}, m.width, m.height), 3);
+    EXPECT_EQ(m.state.hit_cell, 3);
+    EXPECT_EQ(drop_target_cell(m.state, {125, 5}, m.width, m.height), 0);
+    EXPECT_EQ(m.state.hit_cell, 0);
+    m.state.hit_cell = 2;
+    EXPECT_EQ(drop_target_cell(m.state, {m.width, 5}, m.width, m.height), 0);
+    EXPECT_EQ(drop_target_cell(m.state, {-1, 5}, m.width, m.height), 0);
+}
+
+std::string path_of(std::size_t length, char fill) {
+    std::string p = "C:\\";
+    p.resize(length, fill);
+    return p;
+}
+
+TEST(MenuInput, DroppedFileList) {
+    const std::string p254 = path_of(254, 'a');
+    const std::string p253 = path_of(253, 'b');
+    const std::string p255 = path_of(255, 'c');
+    const struct {
+        const char* name;
+        std::vector<std::string> paths;
+        std::string list;
+    } cases[] = {
+        {"none", {}, ""},
+        {"two files in drop order", {"C:\\A.TXT", "C:\\B.TXT"}, "C:\\A.TXT C:\\B.TXT "},
+        {"exactly full: 511 characters and the terminator",
+         {p254, p253, "D", "E"}, p254 + " " + p253 + " D "},
+        {"full: nothing more fits",
+         {p254, p254, "DE", "F"}, p254 + " " + p254 + " "},
+        {"skipped in the middle", {p254, p253, "XY", "Z"}, p254 + " " + p253 + " Z "},
+        {"too long a path is left out, not cut", {p255, "C:\\A.TXT"}, "C:\\A.TXT "},
+        {"a path with a blank stays one argument",
+         {"C:\\My Files\\A.TXT", "C:\\B.TXT"}, "\"C:\\My Files\\A.TXT\" C:\\B.TXT "},
+        {"the quotes count toward the buffer",
+         {p254, path_of(254, ' '), "Z"}, p254 + " " + "Z "},
+        {"no empty items, no quote characters", {"", "C:\\A\"B", "C:\\C"}, "C:\\C "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string list = build_dropped_list(c.paths);
+        EXPECT_EQ(list, c.list);
+        EXPECT_LE(list.size() + 1, dropped_list_buffer);
+    }
+    // Exactly at the limit: 254 + 1 + 253 + 1 + 1 + 1 = 511.
+    EXPECT_EQ(build_dropped_list({p254, p253, "D"}).size(), 511u);
+}
+
+}  // namespace
+}  // namespace vimbrel
