@@ -1,0 +1,96 @@
+#include "menu/geometry.h"
+
+#include <algorithm>
+
+namespace vimbrel {
+
+namespace {
+
+// What sets the four directions apart, indexed by direction - expand_left.
+struct Layout {
+    bool horizontal;     // cells run along x
+    bool toward_minus;   // the menu unrolls toward smaller coordinates (Left, Top)
+};
+constexpr Layout layouts[] = {
+    {true, true},    // Left
+    {true, false},   // Right
+    {false, true},   // Top
+    {false, false},  // Bottom
+};
+
+const Layout& layout_of(int direction) {
+    return layouts[normalize_direction(direction) - expand_left];
+}
+
+// Coordinates along the menu and across it, so each rule is written once.
+int& along(Point& p, const Layout& l) { return l.horizontal ? p.x : p.y; }
+int& across(Point& p, const Layout& l) { return l.horizontal ? p.y : p.x; }
+int& along_start(Rect& r, const Layout& l) { return l.horizontal ? r.left : r.top; }
+int& along_length(Rect& r, const Layout& l) { return l.horizontal ? r.width : r.height; }
+int& across_start(Rect& r, const Layout& l) { return l.horizontal ? r.top : r.left; }
+int& across_length(Rect& r, const Layout& l) { return l.horizontal ? r.height : r.width; }
+
+}  // namespace
+
+int normalize_direction(int stored) {
+    return stored >= expand_left && stored <= expand_bottom ? stored : expand_left;
+}
+
+int clamp_icon_count(int stored) { return std::clamp(stored, 0, max_icons); }
+
+int cell_at_point(Point p, int icon_count, int direction) {
+    const Layout& l = layout_of(direction);
+    const int d = along(p, l) / cell_size;  // truncates toward zero
+    return l.toward_minus ? d : icon_count - d;
+}
+
+Point cell_position(int k, int icon_count, int direction) {
+    const Layout& l = layout_of(direction);
+    Point p;
+    along(p, l) = cell_size * (l.toward_minus ? k : icon_count - k);
+    return p;
+}
+
+Rect place_window(Point origin, int icon_count, int direction) {
+    const Layout& l = layout_of(direction);
+    const int length = cell_size * (icon_count + 1);
+    Rect r;
+    along_start(r, l) = l.toward_minus ? along(origin, l) - (length + origin_gap)
+                                       : along(origin, l) + origin_gap;
+    along_length(r, l) = length;
+    across_start(r, l) = across(origin, l) - origin_gap;
+    across_length(r, l) = cell_size;
+    return r;
+}
+
+Rect resize_by_one_cell(Rect window, Resize how, int direction) {
+    const Layout& l = layout_of(direction);
+    const int step = how == Resize::Grow ? cell_size : -cell_size;
+    if (l.toward_minus) along_start(window, l) -= step;
+    along_length(window, l) += step;
+    return window;
+}
+
+Point origin_from_window(Point window_top_left, int icon_count, int direction) {
+    const Layout& l = layout_of(direction);
+    const int length = cell_size * (icon_count + 1);
+    Point origin;
+    along(origin, l) = l.toward_minus ? along(window_top_left, l) + length + origin_gap
+                                      : along(window_top_left, l) - origin_gap;
+    across(origin, l) = across(window_top_left, l) + origin_gap;
+    return origin;
+}
+
+CellSpan cells_in_rect(Rect update, int icon_count, int direction) {
+    if (update.width <= 0 || update.height <= 0) return {};
+    const int first = cell_at_point({update.left, update.top}, icon_count, direction);
+    const int last = cell_at_point({update.left + update.width - 1, update.top + update.height - 1},
+                                   icon_count, direction);
+    CellSpan span;
+    span.high = std::clamp(std::max(first, last), 0, icon_count);
+    span.low = std::clamp(std::min(first, last), 0, icon_count);
+    span.empty = false;
+    return span;
+}
+
+}  // namespace vimbrel
