@@ -1,0 +1,139 @@
+// A window that records what reaches it, for the test library's own tests:
+// its command line and directory, the button state it starts with, clicks, keys and file
+// drops, one line each, appended to the file named by BENCH_PROBE_LOG.
+// BENCH_PROBE_RECT ("x y w h") places it; BENCH_PROBE_NODROP=1 makes it
+// refuse drops. The client area shows four coloured quadrants.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The quadrants' colours: top left, top right, bottom left, bottom right.
+constexpr COLORREF quadrant_colours[4] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200),
+                                          RGB(200, 200, 0)};
+
+std::string log_path;
+bool painted = false;
+
+void log_line(const std::string& line) {
+    if (log_path.empty()) return;
+    HANDLE f = CreateFileA(log_path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return;
+    std::string text = line + "\n";
+    DWORD put = 0;
+    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
+    CloseHandle(f);
+}
+
+std::string modifiers() {
+    std::string m;
+    if (GetKeyState(VK_SHIFT) < 0) m += 'S';
+    if (GetKeyState(VK_CONTROL) < 0) m += 'C';
+    if (GetKeyState(VK_MENU) < 0) m += 'A';
+    return m.empty() ? "-" : m;
+}
+
+void log_mouse(const char* what, LPARAM lp) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s %d %d %s", what, static_cast<short>(LOWORD(lp)),
+                  static_cast<short>(HIWORD(lp)), modifiers().c_str());
+    log_line(buf);
+}
+
+void log_drop(HDROP drop) {
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    POINT pt{};
+    BOOL in_client = DragQueryPoint(drop, &pt);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "drop %u %ld %ld %d", count, pt.x, pt.y, in_client ? 1 : 0);
+    log_line(buf);
+    for (UINT i = 0; i < count; ++i) {
+        UINT len = DragQueryFileA(drop, i, nullptr, 0);
+        std::string name(len + 1, '\0');
+        UINT got = DragQueryFileA(drop, i, name.data(), len + 1);
+        name.resize(got);
+        log_line("file " + name + (got == len ? "" : " (length differs)"));
+    }
+    DragFinish(drop);
+}
+
+void paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT c;
+    GetClientRect(hwnd, &c);
+    int mx = c.right / 2, my = c.bottom / 2;
+    RECT quads[4] = {{0, 0, mx, my}, {mx, 0, c.right, my}, {0, my, mx, c.bottom},
+                     {mx, my, c.right, c.bottom}};
+    for (int i = 0; i < 4; ++i) {
+        HBRUSH b = CreateSolidBrush(quadrant_colours[i]);
+        FillRect(dc, &quads[i], b);
+        DeleteObject(b);
+    }
+    EndPaint(hwnd, &ps);
+    if (!painted) {
+        painted = true;
+        log_line("painted");
+    }
+}
+
+LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_PAINT: paint(hwnd); return 0;
+    case WM_LBUTTONDOWN: log_mouse("ldown", lp); return 0;
+    case WM_LBUTTONUP: log_mouse("lup", lp); return 0;
+    case WM_LBUTTONDBLCLK: log_mouse("ldbl", lp); return 0;
+    case WM_RBUTTONDOWN: log_mouse("rdown", lp); return 0;
+    case WM_RBUTTONUP: log_mouse("rup", lp); return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "key %u %s", static_cast<unsigned>(wp), modifiers().c_str());
+        log_line(buf);
+        break;  // Alt+F4 and the like still work
+    }
+    case WM_DROPFILES: log_drop(reinterpret_cast<HDROP>(wp)); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
+    if (const char* p = std::getenv("BENCH_PROBE_LOG")) log_path = p;
+    log_line(std::string("cmdline ") + GetCommandLineA());
+    char cwd[MAX_PATH];
+    DWORD n = GetCurrentDirectoryA(MAX_PATH, cwd);
+    log_line("cwd " + std::string(cwd, n < MAX_PATH ? n : 0));
+    log_line(std::string("lbutton ") + ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) ? "down" : "up"));
+
+    int x = 100, y = 100, w = 300, h = 200;
+    if (const char* r = std::getenv("BENCH_PROBE_RECT")) std::sscanf(r, "%d %d %d %d", &x, &y, &w, &h);
+
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = probe_proc;
+    wc.hInstance = inst;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = "BenchProbe";
+    RegisterClassA(&wc);
+    const char* nodrop = std::getenv("BENCH_PROBE_NODROP");
+    DWORD ex = (nodrop && *nodrop == '1') ? 0 : WS_EX_ACCEPTFILES;
+    HWND hwnd = CreateWindowExA(ex, "BenchProbe", "Bench probe",
+                                WS_POPUP | WS_BORDER, x, y, w, h, nullptr, nullptr, inst, nullptr);
+    if (!hwnd) return 1;
+    ShowWindow(hwnd, show == SW_HIDE ? SW_SHOWNORMAL : show);
+    UpdateWindow(hwnd);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
