@@ -1,0 +1,34 @@
+// Caption help, the windows side: the label window of class "VLTag" and the
+// handlers the menu window procedure calls in normal mode.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "menu/menu_window.h"
+
+namespace vimbrel {
+
+// Reads [Preferences] ShowDescriptions and, unless it is 0, starts timer 41.
+// Called once by the menu window's creation.
+void start_caption_help(MenuWindow& w);
+
+// Creates and shows the label below `anchor` (screen coordinates) with the
+// caption of cell k, without taking the keyboard from the window that has it.
+// Returns the label, or nullptr when there is nothing to show.
+HWND create_caption_help(POINT anchor, int cell, std::string_view menu_name);
+
+// Closes an open label (WM_CLOSE; the label marks the slot free itself).
+void close_caption_help();
+
+// Normal mode only. Timer 41: count and, once due, show the label.
+void caption_help_on_timer(MenuWindow& w);
+// A mouse move at `window_point`; false when the move is ignored and the
+// message gets the default handling.
+bool caption_help_on_mouse_move(MenuWindow& w, POINT window_point);
+// The first step of every key press: start counting again, follow the
+// keyboard selection, close an open label.
+void caption_help_on_key(MenuWindow& w);
+
+}  // namespace vimbrel
