@@ -35,6 +35,11 @@ Decision on_left(InputState& s, const MouseEvent& e, bool inside, int cell) {
         }
         return {};
     case Press::Up:
+        if (s.held_release_seen && e.time == s.held_release_time) return {};
+        if (s.held_at_open) {
+            s.held_release_seen = true;
+            s.held_release_time = e.time;
+        }
         if (!inside) {
             s.held_at_open = false;
             s.pressed = false;
@@ -108,6 +113,16 @@ Decision on_mouse(InputState& s, const MouseEvent& e) {
     if (e.button == Button::Right) return on_right(s, e, inside, cell);
     if (s.mode != MenuMode::Normal) return {Action::Default};
     return on_left(s, e, inside, cell);
+}
+
+HookUse hook_use(const InputState& s, Button b, Press p, bool inside) {
+    if (s.mode != MenuMode::Normal) return HookUse::Pass;
+    // Presses beside a menu that holds the capture: they close it.
+    if (p == Press::Down && !inside && !s.sticky) return HookUse::Take;
+    // Every left release while the opening press is still held, inside or
+    // beside: inside it starts a cell, beside it ends the held state.
+    if (p == Press::Up && b == Button::Left && s.held_at_open) return HookUse::Copy;
+    return HookUse::Pass;
 }
 
 Decision on_key(InputState& s, const KeyEvent& e) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct InputState {
     int hit_cell = 0;                 // cell of the last left press, release, double click or drop
     int right_press_cell = 0;
     int selection = no_selection;     // also the drag source in config mode
+    // The opening press's release can come twice (hook and capture): the
+    // time stamp of the one answered.
+    bool held_release_seen = false;
+    std::uint32_t held_release_time = 0;
 };
 
 enum class Action {
@@ -54,9 +59,10 @@ enum class Press { Down, Up, DoubleClick };
 struct MouseEvent {
     Button button = Button::Left;
     Press press = Press::Down;
-    Point point;                      // window coordinates; outside points come through the capture
+    Point point;                      // window coordinates; beside it via the capture or the hook
     int width = 0;                    // the window's client size
     int height = 0;
+    std::uint32_t time = 0;           // the input's time stamp (message time)
 };
 
 // Virtual-key codes the menu window answers; the values are the platform's.
@@ -83,6 +89,24 @@ bool inside_menu(Point p, int width, int height);
 // Both buttons. The left button is answered in normal mode only (config
 // mode has its own drag handling); the right button in both modes.
 Decision on_mouse(InputState& s, const MouseEvent& e);
+
+// The in-process low-level mouse hook that stands beside the capture. Under
+// Wine, input that comes from the X server is not routed by the capture: a
+// press beside the menu goes to the desktop or to the window under it, and
+// the release of the press that opened the menu goes to the window where
+// that press began. The hook sees both and posts them to the menu window,
+// which answers them with on_mouse.
+enum class HookUse {
+    Pass,  // not the hook's: the window gets it, or it is not the menu's
+    Take,  // discard it and post it: it then reaches no window, the capture's
+           // included, so it is answered once and nothing beside the menu
+           // sees a click that closed it
+    Copy,  // post it and let it go on: discarding a release would leave the
+           // button down in the system's key state; the capture may deliver
+           // it too, and on_mouse drops that copy by its time stamp
+};
+// `inside`: the event's screen point lies in the window's rectangle.
+HookUse hook_use(const InputState& s, Button b, Press p, bool inside);
 
 // Key presses. Config mode: Default.
 Decision on_key(InputState& s, const KeyEvent& e);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -47,8 +48,11 @@ struct Menu {
         const Point p = cell_position(cell, state.count, state.direction);
         return {p.x + cell_size / 2, p.y + cell_size / 2};
     }
+    // Each event its own time stamp, as real input has.
+    std::uint32_t clock = 0;
     Decision mouse(Button b, Press p, Point at) {
-        return on_mouse(state, MouseEvent{b, p, at, width, height});
+        clock += 100;
+        return on_mouse(state, MouseEvent{b, p, at, width, height, clock});
     }
 };
 
@@ -174,6 +178,85 @@ TEST(MenuInput, StickyMenusHoldNoCaptureToRelease) {
     EXPECT_EQ(m.mouse(B::Left, P::Up, m.centre_of(2)), (Decision{Action::Launch, 2}));
     EXPECT_EQ(m.mouse(B::Left, P::Down, m.centre_of(0)), nothing);
     EXPECT_EQ(m.mouse(B::Left, P::Up, m.centre_of(0)), (Decision{Action::EnterConfig}));
+}
+
+// The hook handles what the capture would have delivered but Wine's X input
+// does not: presses beside a non-sticky menu, and the releases of the press
+// that opened the menu. Nothing inside the window is taken from the normal
+// route.
+TEST(MenuInput, HookHandlesOnlyWhatTheCaptureMisses) {
+    const auto take = HookUse::Take, copy = HookUse::Copy, pass = HookUse::Pass;
+    const struct {
+        const char* name;
+        bool sticky;
+        bool held;
+        MenuMode mode;
+        Button b;
+        Press p;
+        bool inside;
+        HookUse use;
+    } cases[] = {
+        {"left press beside", false, false, MenuMode::Normal, B::Left, P::Down, false, take},
+        {"right press beside", false, false, MenuMode::Normal, B::Right, P::Down, false, take},
+        {"left press inside", false, false, MenuMode::Normal, B::Left, P::Down, true, pass},
+        {"right press inside", false, false, MenuMode::Normal, B::Right, P::Down, true, pass},
+        {"sticky: a press beside is the other window's", true, false, MenuMode::Normal,
+         B::Left, P::Down, false, pass},
+        {"left release beside", false, false, MenuMode::Normal, B::Left, P::Up, false, pass},
+        {"left release inside", false, false, MenuMode::Normal, B::Left, P::Up, true, pass},
+        {"held: release inside", false, true, MenuMode::Normal, B::Left, P::Up, true, copy},
+        {"held: release beside", false, true, MenuMode::Normal, B::Left, P::Up, false, copy},
+        {"held, sticky: release inside", true, true, MenuMode::Normal, B::Left, P::Up, true, copy},
+        {"held: right release", false, true, MenuMode::Normal, B::Right, P::Up, true, pass},
+        {"held: press inside", false, true, MenuMode::Normal, B::Left, P::Down, true, pass},
+        {"held: press beside", false, true, MenuMode::Normal, B::Left, P::Down, false, take},
+        {"config mode: press beside", false, false, MenuMode::Config, B::Left, P::Down, false,
+         pass},
+        {"config mode: held release", false, true, MenuMode::Config, B::Left, P::Up, true, pass},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputState s;
+        s.count = 3;
+        s.sticky = c.sticky;
+        s.held_at_open = c.held;
+        s.mode = c.mode;
+        EXPECT_EQ(hook_use(s, c.b, c.p, c.inside), c.use);
+    }
+}
+
+// The hook's copy of the opening release and the capture's delivery of the
+// same release carry one time stamp: only the first is answered, in either
+// order, also when the menu stays open after the launch (Ctrl held).
+TEST(MenuInput, TheOpeningReleaseIsAnsweredOnce) {
+    Menu m(4, expand_left);
+    m.state.held_at_open = true;
+    auto release = [&](int cell, std::uint32_t time) {
+        const Point at = cell < 0 ? beside : m.centre_of(cell);
+        return on_mouse(m.state, MouseEvent{B::Left, P::Up, at, m.width, m.height, time});
+    };
+    EXPECT_EQ(release(4, 1000), launch(4));
+    EXPECT_EQ(release(4, 1000), nothing);
+    // The flag stays: a later release inside starts again.
+    EXPECT_EQ(release(2, 1300), launch(2));
+    EXPECT_EQ(release(2, 1300), nothing);
+
+    Menu beside_first(4, expand_left);
+    beside_first.state.held_at_open = true;
+    auto release_b = [&](int cell, std::uint32_t time) {
+        const Point at = cell < 0 ? beside : beside_first.centre_of(cell);
+        return on_mouse(beside_first.state, MouseEvent{B::Left, P::Up, at, beside_first.width,
+                                                       beside_first.height, time});
+    };
+    beside_first.state.single_click = true;
+    beside_first.state.pressed = true;  // a press inside before the release
+    beside_first.state.hit_cell = 3;
+    EXPECT_EQ(release_b(-1, 500), nothing);
+    EXPECT_FALSE(beside_first.state.held_at_open);
+    // The copy must not count as a plain release on cell 3.
+    beside_first.state.pressed = true;
+    EXPECT_EQ(release_b(3, 500), nothing);
+    EXPECT_EQ(release_b(3, 501), launch(3));
 }
 
 // Key presses against the cell they select, read as a screen position so
