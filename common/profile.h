@@ -13,6 +13,10 @@
 
 namespace vimbrel {
 
+// The menu settings file, by its bare name: the platform keeps it in the
+// Windows directory.
+inline constexpr char vimbrel_ini[] = "VIMBREL.INI";
+
 class Profile {
 public:
     virtual ~Profile() = default;

@@ -1,0 +1,109 @@
+// The operations on the menu settings file that both programs share: integer
+// keys, slot letters and icon records, the icon order, captions, and the
+// list of menus. Each takes the profile to work on; nothing is kept between
+// calls, every change is written at once, key by key.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/profile.h"
+#include "common/ui.h"
+
+namespace vimbrel {
+
+// Readers fetch values into 255-byte buffers and menu names into 32.
+constexpr std::size_t settings_value_limit = 254;
+constexpr std::size_t menu_name_max = 31;
+constexpr int max_icons_per_menu = 26;
+
+inline constexpr char preferences_section[] = "Preferences";
+inline constexpr char menu_list_section[] = "Vimbrel menu list";
+
+// Integers are stored as signed 16-bit decimal text; a value outside that
+// range is stored as the nearest end of it.
+std::string int_key_text(int value);
+void write_int_key(Profile& p, std::string_view section, std::string_view key, int value);
+
+// A text value as a writer stores it so that a reader with a buffer of
+// `limit` + 1 bytes gets all of it back: what one line can hold, at most
+// `limit` characters (one less when it must be quoted to survive the read).
+std::string settings_value(std::string_view value, std::size_t limit = settings_value_limit);
+void write_settings_value(Profile& p, std::string_view section, std::string_view key,
+                          std::string_view value, std::size_t limit = settings_value_limit);
+
+// "Icon Order" as the operations use it: the letters A to Z in their order,
+// lower-case letters taken as capitals (their keys are the same keys), each
+// letter once (the first), anything else left out.
+std::string normalize_icon_order(std::string_view text);
+std::string read_icon_order(Profile& p, std::string_view menu);
+
+// The first of A..Z not in the order (lower-case letters count as capitals);
+// none when the menu is full.
+std::optional<char> first_free_slot(std::string_view order);
+
+// The keys of one icon record, in the order remove icon record deletes them.
+enum class IconField { Program, Description, Arguments, WorkingDir, IconFile, IconIndex, RunMin,
+                       AcceptsDropped };
+inline constexpr IconField icon_fields[] = {
+    IconField::Program,  IconField::Description, IconField::Arguments, IconField::WorkingDir,
+    IconField::IconFile, IconField::IconIndex,   IconField::RunMin,    IconField::AcceptsDropped};
+std::string icon_key(char letter, IconField field);  // "Icon A", "Icon A Description", ...
+
+// Who adds an icon decides which of the two keys is written first.
+enum class IconWriteOrder {
+    OrderFirst,  // the menu program: "Icon Order", then "NumIcons"
+    CountFirst,  // the migrate utility: "NumIcons", then "Icon Order"
+};
+
+struct NewIcon {
+    char letter;
+    int count;  // the icons in the menu now
+};
+
+// Takes the first free letter and appends it to the order; writes "Icon Order"
+// and "NumIcons" (the length of the new order). None, and nothing written,
+// when the menu is full. The caller then writes the icon's record.
+std::optional<NewIcon> add_icon_at_end(Profile& p, std::string_view menu, IconWriteOrder order);
+
+// As add_icon_at_end, but the letter goes to `position` in the order (0 is the
+// cell next to the Config icon; out of range: the nearest end), and only
+// "Icon Order" is written: a drop of several files writes the count once
+// after the last of them, with write_icon_count.
+std::optional<NewIcon> insert_icon(Profile& p, std::string_view menu, int position);
+void write_icon_count(Profile& p, std::string_view menu, int count);
+
+// Moves the letter at `from` in the order to `to` (out of range: the nearest
+// end); writes "Icon Order" only. False, and nothing written, when `from` is
+// not a place in the order or nothing moves.
+bool move_icon(Profile& p, std::string_view menu, int from, int to);
+
+// Takes the letter out of the order, deletes its eight keys, writes
+// "NumIcons". Returns the icons left; nothing is written for a character
+// that is not a slot letter.
+int remove_icon_record(Profile& p, std::string_view menu, char letter);
+
+// Asked before remove_icon_record: true without asking when "ConfirmRemove"
+// is 0.
+bool confirm_remove(Profile& p, Ui& ui);
+
+// The icon's caption: its description, or by default the program's file
+// name (the whole path with "CaptionFullPathname"). An empty program is read
+// from the record.
+std::string caption_of_icon(Profile& p, std::string_view menu, char letter, std::string_view program);
+
+// D:\DIR\SUB\FILE.EXE -> D:\DIR\SUB; D:\FILE.EXE -> D:\; FILE.EXE -> "".
+std::string directory_of_path(std::string_view path);
+
+// Adds an entry "Menu <n+1>" for the name (cut to 31) and counts it. False,
+// and nothing written, when the count cannot grow.
+bool add_menu_to_list(Profile& p, std::string_view name);
+
+// Finds the name (without regard to case) among the entries, moves the last
+// entry into its place and counts one less. False, and nothing written, when
+// no entry holds it.
+bool remove_menu_from_list(Profile& p, std::string_view name);
+
+}  // namespace vimbrel

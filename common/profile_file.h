@@ -1,0 +1,94 @@
+// The profile reader and writer of our own, for builds without the
+// platform's private-profile functions. It answers as the platform does
+// (see profile_text.h) and keeps every line it does not change as it stood:
+// comments, blank lines, unknown keys and sections and their order.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/profile.h"
+
+namespace vimbrel {
+
+// A profile file's text in memory: parse, query, change, and the bytes back.
+class ProfileDocument {
+public:
+    explicit ProfileDocument(std::string_view bytes = {});
+
+    std::string bytes() const;
+
+    std::string read_text(std::string_view section, std::string_view key, std::string_view def,
+                          std::size_t limit) const;
+    int read_int(std::string_view section, std::string_view key, int def) const;
+    std::vector<std::string> list_keys(std::string_view section) const;
+    std::vector<std::pair<std::string, std::string>> read_section(std::string_view section) const;
+
+    // Each returns whether the text changed; a write that cannot be stored
+    // (see profile_text.h) changes nothing.
+    bool write_text(std::string_view section, std::string_view key, std::string_view value);
+    bool delete_key(std::string_view section, std::string_view key);
+    bool delete_section(std::string_view section);
+
+private:
+    enum class Kind { Blank, Header, Key };
+    struct Line {
+        std::string text;     // as it stands in the file, without its line end
+        std::string end;      // "\r\n", "\n", "\r" or "" for a last line without one
+        // Parsed from text:
+        Kind kind = Kind::Blank;
+        std::string name;     // section or key name, trimmed, cut at a NUL
+        bool has_value = false;
+        std::string value;    // trimmed, cut at a NUL
+        bool hidden = false;  // an empty-named key right after another one: the platform drops it
+    };
+    struct Section {
+        std::string name;
+        std::size_t begin;    // its header line (the first section has none: 0)
+        std::size_t end;      // one past its last line
+        bool has_header;
+    };
+
+    void parse();
+    const Section* find_section(std::string_view name) const;
+    const Line* find_key(const Section& s, std::string_view key) const;
+    std::size_t find_key_index(const Section& s, std::string_view key) const;
+    void insert_line(std::size_t at, std::string text);
+    void drop_hidden_lines();
+
+    std::string bom_;  // a UTF-8 byte order mark, kept as it was
+    std::vector<Line> lines_;
+    std::vector<Section> sections_;
+};
+
+// A profile file bound to a path. Every call reads the file afresh (other
+// processes write it too); every change rewrites it through a temporary file
+// in the same folder and a rename, so that the file is never half written.
+// A missing file reads as empty and is created by the first write.
+class FileProfile : public Profile {
+public:
+    explicit FileProfile(std::string path) : path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+
+    std::string read_text(std::string_view section, std::string_view key, std::string_view def,
+                          std::size_t limit) override;
+    int read_int(std::string_view section, std::string_view key, int def) override;
+    void write_text(std::string_view section, std::string_view key,
+                    std::string_view value) override;
+    void delete_key(std::string_view section, std::string_view key) override;
+    void delete_section(std::string_view section) override;
+    std::vector<std::string> list_keys(std::string_view section) override;
+    std::vector<std::pair<std::string, std::string>> read_section(std::string_view section) override;
+
+private:
+    ProfileDocument load() const;
+    void save(const ProfileDocument& doc) const;
+
+    std::string path_;
+};
+
+}  // namespace vimbrel
