@@ -2,7 +2,8 @@
 // its command line and directory, the button state it starts with, clicks, keys and file
 // drops, one line each, appended to the file named by BENCH_PROBE_LOG.
 // BENCH_PROBE_RECT ("x y w h") places it; BENCH_PROBE_NODROP=1 makes it
-// refuse drops. The client area shows four coloured quadrants.
+// refuse drops. The client area shows four coloured quadrants. The key M
+// opens a message box.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -95,6 +96,9 @@ LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "key %u %s", static_cast<unsigned>(wp), modifiers().c_str());
         log_line(buf);
+        // M opens an ownerless message box: its modal loop then runs the
+        // window's messages, as a modal dialog of a program under test does.
+        if (wp == 'M') MessageBoxA(nullptr, "Modal", "Probe modal", MB_OK);
         break;  // Alt+F4 and the like still work
     }
     case WM_DROPFILES: log_drop(reinterpret_cast<HDROP>(wp)); return 0;

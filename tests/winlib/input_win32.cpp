@@ -4,6 +4,8 @@
 // modifier down for the next one.
 #include "tests/winlib/winlib.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
 
 namespace bench {
@@ -15,6 +17,9 @@ constexpr DWORD input_settle_ms = 5000;
 
 std::set<WORD> held_keys;
 std::set<Button> held_buttons;
+// Where the last move put the pointer: button events are sent there, since
+// GetCursorPos may for a while report where X still had the pointer.
+std::optional<POINT> last_point;
 
 // SendInput's absolute coordinates: 0..65535 across the primary screen, and
 // the system takes floor(n * extent / 65536). Rounding up lands on the pixel.
@@ -52,6 +57,25 @@ POINT cursor() {
     return p;
 }
 
+POINT pointer() { return last_point ? *last_point : cursor(); }
+
+// Returns once the thread of `w` has handled what was queued for it so far.
+// Under Wine that includes the X events a pointer move or a focus change made
+// (the X server sends the key state after each), which would otherwise set
+// the key state back to what X believes, and let go of our modifiers.
+void sync_with(HWND w) {
+    DWORD_PTR result = 0;
+    if (w) SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+}
+
+void settle(POINT at) {
+    HWND under = GetAncestor(WindowFromPoint(at), GA_ROOT);
+    for (int round = 0; round < 2; ++round) {
+        sync_with(under);
+        sync_with(GetForegroundWindow());
+    }
+}
+
 bool is_extended(WORD vk) {
     switch (vk) {
     case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
@@ -83,13 +107,18 @@ std::vector<WORD> modifier_keys(unsigned mods) {
 }  // namespace
 
 bool move_to(POINT screen) {
+    last_point = screen;
     if (!send({mouse_event(0, screen)})) return false;
     // Wine may put the pointer back where X had it; setting it again holds it.
     SetCursorPos(screen.x, screen.y);
     return wait_until(
         [&] {
             POINT p = cursor();
-            if (p.x == screen.x && p.y == screen.y) return true;
+            if (p.x == screen.x && p.y == screen.y) {
+                settle(screen);
+                p = cursor();
+                if (p.x == screen.x && p.y == screen.y) return true;
+            }
             SetCursorPos(screen.x, screen.y);
             return false;
         },
@@ -97,22 +126,33 @@ bool move_to(POINT screen) {
 }
 
 bool press(Button b) {
-    if (!send({mouse_event(down_flag(b), cursor())})) return false;
+    if (!send({mouse_event(down_flag(b), pointer())})) return false;
     held_buttons.insert(b);
     return wait_state(button_vk(b), true);
 }
 
 bool release(Button b) {
     held_buttons.erase(b);
-    if (!send({mouse_event(up_flag(b), cursor())})) return false;
+    if (!send({mouse_event(up_flag(b), pointer())})) return false;
     return wait_state(button_vk(b), false);
 }
 
 bool press_modifiers(unsigned mods) {
-    for (WORD vk : modifier_keys(mods)) {
-        if (!key_down(vk)) return false;
+    std::vector<WORD> keys = modifier_keys(mods);
+    // A key state that X sends late can still let go of a modifier just
+    // pressed: press again what is not down, until all stay down together.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        for (WORD vk : keys) {
+            if (is_down(vk)) continue;
+            if (!send({key_event(vk, false)})) return false;
+            held_keys.insert(vk);
+            wait_state(vk, true);
+        }
+        settle(pointer());
+        if (std::all_of(keys.begin(), keys.end(), [](WORD vk) { return is_down(vk); }))
+            return true;
     }
-    return true;
+    return false;
 }
 
 void release_modifiers(unsigned mods) {
