@@ -2,14 +2,10 @@
 // a file list (everything else). No options, no escapes, no trimming.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace vimbrel {
-
-// Every reader of the menu list fetches names into 32-character buffers.
-constexpr std::size_t max_menu_name_length = 31;
 
 struct CommandLine {
     std::string menu_name;  // between the first and the second double quote

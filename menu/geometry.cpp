@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/menu_settings.h"
+
 namespace vimbrel {
 
 namespace {
@@ -36,7 +38,7 @@ int normalize_direction(int stored) {
     return stored >= expand_left && stored <= expand_bottom ? stored : expand_left;
 }
 
-int clamp_icon_count(int stored) { return std::clamp(stored, 0, max_icons); }
+int clamp_icon_count(int stored) { return std::clamp(stored, 0, max_icons_per_menu); }
 
 int cell_at_point(Point p, int icon_count, int direction) {
     const Layout& l = layout_of(direction);

@@ -9,8 +9,6 @@ constexpr int cell_size = 40;
 // The origin is the centre of a 40 by 40 desktop icon: the window starts
 // half an icon away from it.
 constexpr int origin_gap = cell_size / 2;
-// A menu holds at most 26 icons, one per slot letter.
-constexpr int max_icons = 26;
 
 // Expand directions; also the control ids of the direction buttons.
 constexpr int expand_left = 1003;

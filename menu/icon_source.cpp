@@ -1,5 +1,7 @@
 #include "menu/icon_source.h"
 
+#include "common/menu_settings.h"
+
 namespace vimbrel {
 
 std::string icon_default_path(std::string_view program, std::string_view working_dir) {
@@ -13,14 +15,17 @@ std::string icon_default_path(std::string_view program, std::string_view working
 
 IconSource icon_source(const SectionView& menu, int k) {
     if (k == 0) return {IconSource::Kind::Config, "", 0};
-    const std::string order = menu.text("Icon Order", "", settings_text_limit);
+    const std::string order =
+        normalize_icon_order(menu.text("Icon Order", "", settings_value_limit));
     if (k < 0 || static_cast<std::size_t>(k) > order.size()) return {};
-    const std::string prefix = std::string("Icon ") + order[k - 1];
-    const std::string program = menu.text(prefix, "", settings_text_limit);
-    const std::string working_dir = menu.text(prefix + " WorkingDir", "", settings_text_limit);
-    std::string file = menu.text(prefix + " IconFile", icon_default_path(program, working_dir),
-                                 settings_text_limit);
-    const int index = menu.integer(prefix + " IconIndex", 0);
+    const char letter = order[k - 1];
+    const std::string program = menu.text(icon_key(letter, IconField::Program), "",
+                                          settings_value_limit);
+    const std::string working_dir = menu.text(icon_key(letter, IconField::WorkingDir), "",
+                                              settings_value_limit);
+    std::string file = menu.text(icon_key(letter, IconField::IconFile),
+                                 icon_default_path(program, working_dir), settings_value_limit);
+    const int index = menu.integer(icon_key(letter, IconField::IconIndex), 0);
     // A negative index would ask the shell for a count or a resource id,
     // not for an icon of the file.
     if (file.empty() || index < 0) return {};

@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/menu_settings.h"
 #include "menu/section_view.h"
 
 namespace vimbrel {
 
-// Settings texts are fetched into 255-character buffers.
-constexpr std::size_t settings_text_limit = 254;
+// The menu program's name for the 255-character buffers of settings texts.
+constexpr std::size_t settings_text_limit = settings_value_limit;
 
 struct IconSource {
     enum class Kind { Config, File, None };

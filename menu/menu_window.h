@@ -1,4 +1,5 @@
-// State of a menu program instance and of its one menu window (Win32 layer).
+// State of a menu program instance and of its one menu window (Win32 layer),
+// and the operations on the window that other parts of the program use.
 // Plain records: the window procedure and the operations of launching, the
 // application-properties conversation and the caption help all work on them.
 #pragma once
@@ -6,8 +7,12 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "common/ctl3d_win32.h"
+#include "menu/caption_help.h"
+#include "menu/geometry.h"
+#include "menu/menu_input.h"
 
 namespace vimbrel {
 
@@ -15,7 +20,7 @@ namespace vimbrel {
 struct App {
     HINSTANCE instance = nullptr;
     Ctl3d ctl3d;                  // the 3-D flag and the library's entry points
-    int icon_borders = 1;         // [Preferences] IconBorders
+    int icon_borders = 1;         // [Preferences] IconBorders; 1 while config mode lasts
     int sticky = 0;               // [Preferences] StickyMenus, after the right-button toggle
     int dos_icon_method = 0;      // [Preferences] SetDOSIcon
     HWND menu_window = nullptr;
@@ -24,11 +29,10 @@ struct App {
 };
 extern App g_app;
 
-enum class MenuMode { Normal, Config };
-
 // What the last successful launch started; the conversation answers from it.
 struct LaunchRecord {
     DWORD process_id = 0;         // the started process (0: nothing launched yet)
+    HANDLE process = nullptr;     // its handle, to see it end; may be null
     std::string description;      // caption of the launched icon
     std::string working_dir;      // directory passed to the shell
     HICON icon = nullptr;         // the launched cell's image, as painted
@@ -40,34 +44,46 @@ struct Conversation {
     bool opened = false;
     unsigned pending = 0;         // 4 description, 2 working directory, 1 icon
     HWND client = nullptr;        // the client window of the latest initiate
+    bool terminated = false;      // that client has ended the conversation
 };
 
-enum class CaptionSource { Pointer, Keyboard };
-
-struct CaptionHelp {
-    int delay = 5;                // ticks of 100 ms; 0 = off
-    int ticks = 0;
-    CaptionSource source = CaptionSource::Pointer;
-    POINT last_pointer{0, 0};     // window coordinates at the last label
-};
-
+// One per instance; made when the window is created (its creation parameter
+// is the menu name) and released when it is destroyed.
 struct MenuWindow {
     HWND hwnd = nullptr;
-    MenuMode mode = MenuMode::Normal;
     std::string menu_name;        // at most 31 characters
-    int count = 0;                // N: icons; the window has N + 1 cells
-    int direction = 1003;         // 1003 Left, 1004 Right, 1005 Top, 1006 Bottom
-    bool single_click = true;
-    bool held_at_open = false;
-    bool pressed = false;
-    int hit_cell = 0;
-    int right_press_cell = 0;
-    int selection = -1;           // keyboard selection, -1 for none
+    InputState input;             // mode, N, direction, press and selection state
     HBITMAP normal_bitmap = nullptr;
     HBITMAP selection_bitmap = nullptr;  // loaded on first use
+    // Without icon borders: a copy of what lay below the window when it was
+    // moved there. Window surfaces (Wine's, a compositor's) do not keep the
+    // old screen pixels, so the cells are painted from this copy instead.
+    HBITMAP backdrop = nullptr;
+    Rect backdrop_rect;           // screen rectangle the copy shows
     CaptionHelp caption;
     LaunchRecord launch;
     Conversation conversation;
 };
+
+// The window class and title by which a menu window is known.
+inline constexpr const char* menu_class_name = "Vimbrel";
+std::string menu_window_title(std::string_view menu_name);
+
+// Registers the class "Vimbrel"; false when it cannot be registered.
+bool register_menu_class(HINSTANCE instance);
+
+// The window's record; nullptr for a window that is not a menu window.
+MenuWindow* menu_window_of(HWND hwnd);
+
+// Moves and sizes the window from the menu's "OriginX" and "OriginY".
+void place_menu_window(MenuWindow& w);
+// One cell more or less on the side away from the origin; the caller
+// changes N.
+void resize_menu_window(MenuWindow& w, Resize how);
+// Moves the window to a screen rectangle, repainting it as the icon borders
+// ask: erased and painted with borders, painted over what lies below without.
+void move_menu_window(MenuWindow& w, const Rect& r);
+
+LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 }  // namespace vimbrel

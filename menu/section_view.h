@@ -26,9 +26,4 @@ private:
     const SectionEntries& entries_;
 };
 
-// An integer as the platform's profile functions read it: an empty text
-// gives the default; otherwise leading blanks, a sign and the digits up to
-// the first other character (none: 0), wrapping like a 32-bit unsigned value.
-int profile_int_value(std::string_view text, int def);
-
 }  // namespace vimbrel

@@ -52,6 +52,10 @@ const CellCase cell_cases[] = {
      file("C:\\FIRST.EXE")},
     {"order shorter than the cell", {{"Icon Order", "A"}, {"Icon A", "C:\\A.EXE"}}, 2, {}},
     {"no order", {{"Icon A", "C:\\A.EXE"}}, 1, {}},
+    // The order as every operation reads it: capitals, each letter once.
+    {"order letters as the operations read them",
+     {{"Icon Order", "a-AB"}, {"Icon A", "C:\\A.EXE"}, {"Icon B", "C:\\B.EXE"}}, 2,
+     file("C:\\B.EXE")},
     {"no program", {{"Icon Order", "A"}}, 1, {}},
     {"present but empty IconFile", {{"Icon Order", "A"}, {"Icon A", "C:\\A.EXE"},
                                     {"Icon A IconFile", ""}}, 1, {}},
@@ -78,23 +82,19 @@ TEST(IconSource, OfACell) {
     }
 }
 
-TEST(SectionView, IntegersReadLikeTheProfileFunctions) {
-    const struct {
-        const char* text;
-        int want;
-    } cases[] = {
-        {"1003", 1003}, {"-20", -20}, {"+7", 7}, {"  12", 12}, {"12abc", 12},
-        {"abc", 0},     {"-", 0},     {"", 99},  {"4294967295", -1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(profile_int_value(c.text, 99), c.want);
-    }
-    const SectionEntries menu{{"Expand", "1004"}};
-    EXPECT_EQ(SectionView(menu).integer("expand", -1), 1004);
-    EXPECT_EQ(SectionView(menu).integer("OriginX", 32767), 32767);
-    EXPECT_EQ(SectionView(menu).text("EXPAND", "", 2), "10");
-    EXPECT_EQ(SectionView(menu).text("Missing", "default", 3), "def");
+TEST(SectionView, AnswersAsKeyByKeyReads) {
+    const SectionEntries menu{{"Expand", "1004"}, {"Hex", "0x10"}, {"Word", "x"},
+                              {"Blank", ""}};
+    const SectionView v(menu);
+    EXPECT_EQ(v.integer("expand", -1), 1004);
+    EXPECT_EQ(v.integer("OriginX", 32767), 32767);
+    EXPECT_EQ(v.integer("Hex", 0), 16);
+    EXPECT_EQ(v.integer("Word", 7), 0);
+    EXPECT_EQ(v.integer("Blank", 7), 7);
+    EXPECT_EQ(v.text("EXPAND", "", 2), "10");
+    EXPECT_EQ(v.text("Missing", "default", 3), "def");
+    EXPECT_EQ(v.text("Missing", "default  ", 254), "default");
+    EXPECT_EQ(v.text("Blank", "default", 254), "");
 }
 
 }  // namespace
