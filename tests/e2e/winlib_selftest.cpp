@@ -313,6 +313,19 @@ TEST_F(Winlib, StartsOnAClearDesktopWithNoSettings) {
     expect_file(pommick_ini_path(), std::nullopt);
 }
 
+TEST_F(Winlib, EndingEverythingLeftSparesWinesOwnProcesses) {
+    Probe p = start_probe();
+    end_processes_started_since({});
+    EXPECT_TRUE(wait_window_gone(p.hwnd));
+    DWORD desktop = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &desktop);
+    EXPECT_TRUE(process_running(desktop)) << process_name(desktop);
+    EXPECT_TRUE(process_running(GetCurrentProcessId()));
+    // The bench still works: a program starts and shows its window.
+    Probe again = start_probe();
+    EXPECT_TRUE(again.hwnd);
+}
+
 TEST_F(Winlib, SettingsFilesAreTheOnesTheProgramsRead) {
     EXPECT_EQ(CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, vimbrel_ini_path().c_str(), -1,
                              (windows_dir() + "\\VIMBREL.INI").c_str(), -1),

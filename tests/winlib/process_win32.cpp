@@ -110,11 +110,13 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Wine's own processes of the prefix: ending one would break the bench.
+// Wine's own processes of the prefix: ending one would break the bench. The
+// desktop's explorer.exe is kept by its id: another explorer.exe is a folder
+// window that a test opened.
 bool is_wine_service(const std::string& name) {
-    static const char* const services[] = {
-        "explorer.exe", "services.exe", "winedevice.exe", "plugplay.exe",
-        "svchost.exe",  "rpcss.exe",    "conhost.exe",    "wineboot.exe"};
+    static const char* const services[] = {"services.exe", "winedevice.exe", "plugplay.exe",
+                                           "svchost.exe",  "rpcss.exe",      "conhost.exe",
+                                           "wineboot.exe"};
     std::string n = lower(name);
     return std::any_of(std::begin(services), std::end(services),
                        [&](const char* s) { return n == s; });
@@ -156,6 +158,9 @@ void end_processes_started_since(const std::vector<DWORD>& before) {
     auto all = snapshot();
     // Never this program nor whatever started it (a shell running it by hand).
     std::vector<DWORD> keep(before);
+    DWORD desktop = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &desktop);
+    keep.push_back(desktop);
     DWORD p = GetCurrentProcessId();
     for (int depth = 0; depth < 64 && p != 0 && all.count(p); ++depth) {
         keep.push_back(p);
