@@ -172,6 +172,20 @@ ProfileDocument::read_section(std::string_view section) const {
     return out;
 }
 
+std::vector<std::string> ProfileDocument::section_names() const {
+    std::vector<std::string> out;
+    for (const Section& s : sections_) out.push_back(s.name);
+    return out;
+}
+
+// After a change the text is split again, so that the lines always are those
+// a reader of the written file finds (a CR left before a LF of the next line
+// joins them into one line end).
+void ProfileDocument::reload() {
+    const std::string text = bytes();
+    *this = ProfileDocument(text);
+}
+
 void ProfileDocument::insert_line(std::size_t at, std::string text) {
     if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = new_line;
     Line l;
@@ -184,7 +198,7 @@ void ProfileDocument::insert_line(std::size_t at, std::string text) {
 // dropped; without this, deleting the first of two empty-named keys would
 // bring the second to light. Leaves the keys that can be read as they were.
 void ProfileDocument::drop_hidden_lines() {
-    if (std::erase_if(lines_, [](const Line& l) { return l.hidden; }) > 0) parse();
+    if (std::erase_if(lines_, [](const Line& l) { return l.hidden; }) > 0) reload();
 }
 
 bool ProfileDocument::write_text(std::string_view section, std::string_view key,
@@ -192,6 +206,10 @@ bool ProfileDocument::write_text(std::string_view section, std::string_view key,
     if (!profile_section_writable(section) || !profile_key_writable(key)) return false;
     const std::optional<std::string> stored = encode_profile_value(value);
     if (!stored) return false;
+    if (const Section* s = find_section(section)) {
+        const std::size_t k = find_key_index(*s, key);
+        if (k < lines_.size() && lines_[k].has_value && lines_[k].value == *stored) return false;
+    }
     drop_hidden_lines();
     const std::string name(query_name(key));
     const Section* s = find_section(section);
@@ -199,15 +217,14 @@ bool ProfileDocument::write_text(std::string_view section, std::string_view key,
         const std::size_t at = lines_.size();
         insert_line(at, enclose('[', query_name(section), ']'));
         insert_line(at + 1, name + "=" + *stored);
-        parse();
+        reload();
         return true;
     }
     const std::size_t k = find_key_index(*s, key);
     if (k < lines_.size()) {
         Line& l = lines_[k];
-        if (l.has_value && l.value == *stored) return false;
         l.text = l.name + "=" + *stored;  // the file's spelling of the name stays
-        parse();
+        reload();
         return true;
     }
     // A new key goes after the section's last line that is not blank.
@@ -218,30 +235,31 @@ bool ProfileDocument::write_text(std::string_view section, std::string_view key,
             break;
         }
     insert_line(at, name + "=" + *stored);
-    parse();
+    reload();
     return true;
 }
 
 bool ProfileDocument::delete_key(std::string_view section, std::string_view key) {
     if (too_long(section, key)) return false;
-    drop_hidden_lines();
     const Section* s = find_section(section);
-    if (!s) return false;
+    if (!s || find_key_index(*s, key) >= lines_.size()) return false;
+    drop_hidden_lines();
+    s = find_section(section);
     const std::size_t k = find_key_index(*s, key);
-    if (k >= lines_.size()) return false;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(k));
-    parse();
+    reload();
     return true;
 }
 
 bool ProfileDocument::delete_section(std::string_view section) {
     if (too_long(section, "")) return false;
-    drop_hidden_lines();
     const Section* s = find_section(section);
     if (!s || s->begin == s->end) return false;
+    drop_hidden_lines();
+    s = find_section(section);
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(s->begin),
                  lines_.begin() + static_cast<std::ptrdiff_t>(s->end));
-    parse();
+    reload();
     return true;
 }
 

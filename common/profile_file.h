@@ -26,6 +26,9 @@ public:
     int read_int(std::string_view section, std::string_view key, int def) const;
     std::vector<std::string> list_keys(std::string_view section) const;
     std::vector<std::pair<std::string, std::string>> read_section(std::string_view section) const;
+    // Every section's name in file order, the nameless one before the first
+    // header included, duplicates too.
+    std::vector<std::string> section_names() const;
 
     // Each returns whether the text changed; a write that cannot be stored
     // (see profile_text.h) changes nothing.
@@ -58,6 +61,7 @@ private:
     std::size_t find_key_index(const Section& s, std::string_view key) const;
     void insert_line(std::size_t at, std::string text);
     void drop_hidden_lines();
+    void reload();
 
     std::string bom_;  // a UTF-8 byte order mark, kept as it was
     std::vector<Line> lines_;

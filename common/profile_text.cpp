@@ -76,17 +76,21 @@ namespace {
 
 bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+// At the head of the file it would be read as the UTF-8 byte order mark.
+bool starts_with_bom(std::string_view s) { return trim_profile_blanks(s).starts_with("\xEF\xBB\xBF"); }
+
 }  // namespace
 
 bool profile_section_writable(std::string_view section) {
     section = cut_at_nul(section);
-    return section.size() <= profile_text_max && !has_line_break(section);
+    return section.size() <= profile_text_max && !has_line_break(section) && !starts_with_bom(section);
 }
 
 bool profile_key_writable(std::string_view key) {
     key = cut_at_nul(key);
     return key.size() <= profile_text_max && !has_line_break(key) &&
-           key.find('=') == std::string_view::npos && trim_profile_blanks(key).substr(0, 1) != "[";
+           key.find('=') == std::string_view::npos && trim_profile_blanks(key).substr(0, 1) != "[" &&
+           !starts_with_bom(key);
 }
 
 std::string_view storable_profile_value(std::string_view value) {

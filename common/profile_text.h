@@ -53,8 +53,9 @@ std::string copy_profile_default(std::string_view def, std::size_t limit);
 int parse_profile_int(std::string_view text, int def);
 
 // Whether a section or key name can be written: it must fit, it must not
-// hold a line break, and a key must not hold '=' or begin with '[' (either
-// would turn the line into something else when read back).
+// hold a line break or begin with the UTF-8 byte order mark, and a key must
+// not hold '=' or begin with '[' (each would turn the line into something
+// else when read back).
 bool profile_section_writable(std::string_view section);
 bool profile_key_writable(std::string_view key);
 

@@ -109,7 +109,7 @@ const std::vector<Case>& cases() {
         {"OnePairOfEqualQuotesIsDropped",
          "[S]\r\nq1=\"x\"\r\nq2=\"x\r\nq3=x\"\r\nq4=\"\"\r\nq5=\" x \"\r\nq6=  \"x\"  \r\nq7='x'\r\n"
          "q8=\"a\"b\"\r\nq9=\"\r\nq10=\"ab'\r\nq11=\"\"x\"\"\r\nn=\"12\"\r\n",
-         {text("S", "q1", "x"), text("S", "q2", "\"x"), text("S", "q3", "x\""), text("S", "q4", ""),
+         {text("S", "q1", "x"), text("S", "q4", D, 0, ""), text("S", "q2", "\"x"), text("S", "q3", "x\""), text("S", "q4", ""),
           text("S", "q5", " x "), text("S", "q6", "x"), text("S", "q7", "x"), text("S", "q8", "a\"b"),
           text("S", "q9", "\""), text("S", "q10", "\"ab'"), text("S", "q11", "\"x\""),
           integer("S", "n", 7, 12),
@@ -174,10 +174,12 @@ const std::vector<Case>& cases() {
           text("S", "k", D, 1, "a"), text("S", "k", D, 0, ""), text("S", "x", "DEFAULT", 2, "DE"),
           text("S", "x", "DEFAULT", 0, "")}},
         {"VeryLongLines",
-         "[S]\r\nlong=" + repeat(99999, 'x') + "y\r\nafter=1\r\n" + repeat(5000, 'k') + "=v\r\n[" +
+         "[S]\r\nq=\"" + repeat(65534, 'q') + "\"\r\nlong=" + repeat(99999, 'x') + "y\r\nafter=1\r\n" + repeat(5000, 'k') + "=v\r\n[" +
              repeat(5000, 's') + "]\r\nk=v\r\n",
          {text("S", "long", D, 254, repeat(254, 'x')), text("S", "long", D, 200000, repeat(99999, 'x') + "y"),
-          text("S", "after", "1"), text("S", repeat(5000, 'k'), "v"), text(repeat(5000, 's'), "k", "v")}},
+          text("S", "after", "1"), text("S", repeat(5000, 'k'), "v"), text(repeat(5000, 's'), "k", "v"),
+          text("S", "q", D, 100000, repeat(65534, 'q')), text("S", "q", D, 65534, repeat(65533, 'q')),
+          write("S", "r", repeat(65534, 'r')), text("S", "r", D, 100000, D)}},
         {"WritesOfLongTexts", "[S]\r\nk=1\r\n",
          {write("S", "a", repeat(32766, 'v')), text("S", "a", D, 40000, repeat(32766, 'v')),
           write("S", "b", repeat(32767, 'v')), text("S", "b", D), write("S", repeat(32767, 'k'), "v"),
@@ -213,7 +215,8 @@ const std::vector<Case>& cases() {
          {write("S", "x=y", "z"), text("S", "x", D), write("S", "[x]", "v"), text("x", "", D),
           write("a\r\nb", "k", "v"), text("a", "k", D), write("S", "k\nj", "v"), text("S", "k", "1"),
           keys("S", "k"), write("S", "nl", "a\r\nc=d"), text("S", "nl", "a"), text("S", "c", D),
-          keys("S", "k|nl")}},
+          keys("S", "k|nl"), write("S", "\xEF\xBB\xBFk", "v"), write("\xEF\xBB\xBF", "k", "v"),
+          keys("S", "k|nl"), text("\xEF\xBB\xBF", "k", D)}},
         {"DeletingKeysAndSections", "[S]\r\nk=v\r\nj=1\r\n[T]\r\nt=1\r\n",
          {delete_key("S", "k"), text("S", "k", D), delete_key("S", "nokey"), delete_section("T"),
           text("T", "t", D), keys("S", "j"), delete_key("S", "j"), keys("S", ""), delete_section("Z"),
