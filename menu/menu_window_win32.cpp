@@ -5,10 +5,13 @@
 
 #include <dde.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include "common/menu_settings.h"
 #include "common/profile_win32.h"
 #include "menu/appprops_win32.h"
+#include "menu/caption_help_win32.h"
+#include "menu/menu_input_win32.h"
 #include "menu/paint_win32.h"
 #include "resources/resource.h"
 
@@ -38,13 +41,9 @@ LRESULT OnCreate(MenuWindow& w) {
     w.input.direction = normalize_direction(menus.read_int(w.menu_name, "Expand", expand_left));
     w.input.sticky = g_app.sticky != 0;
     w.normal_bitmap = LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_NORMAL));
-    w.input.held_at_open = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-    w.input.single_click = menus.read_int(preferences_section, "SingleClickLaunch", 1) != 0;
-    if (w.input.sticky)
-        DragAcceptFiles(w.hwnd, TRUE);
-    else
-        SetCapture(w.hwnd);
+    start_menu_input(w);
     g_app.menu_window = w.hwnd;
+    start_caption_help(w);
     return 0;
 }
 
@@ -119,6 +118,35 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
         paint_menu_window(*w);
         return 0;
+    case WM_TIMER:
+        if (wp == caption_timer_id && w->input.mode == MenuMode::Normal) {
+            caption_help_on_timer(*w);
+            return 0;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (w->input.mode == MenuMode::Normal &&
+            caption_help_on_mouse_move(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}))
+            return 0;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return input_on_button(*w, msg, wp, lp);
+    case msg_hook_left_down:
+    case msg_hook_right_down:
+    case msg_hook_left_up:
+        input_on_hook_message(*w, msg, wp, lp);
+        return 0;
+    case WM_KEYDOWN:
+        return input_on_key(*w, wp, lp);
+    case WM_SYSKEYDOWN:
+        return input_on_system_key(*w, wp, lp);
+    case WM_DROPFILES:
+        input_on_drop_files(*w, reinterpret_cast<HDROP>(wp));
+        return 0;
     case WM_SYSCOLORCHANGE:
         ctl3d_color_change(g_app.ctl3d);
         return 0;
@@ -140,6 +168,7 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (w->input.mode == MenuMode::Normal) appprops_terminate(*w, reinterpret_cast<HWND>(wp));
         break;
     case WM_DESTROY:
+        stop_menu_input(*w);
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:

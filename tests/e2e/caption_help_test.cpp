@@ -1,0 +1,351 @@
+// The caption label: a real menu, the real pointer resting on a cell, and the
+// label read back from the screen.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/winlib/winlib.h"
+
+namespace {
+
+using namespace bench;
+
+constexpr char label_class[] = "VLTag";
+constexpr COLORREF label_yellow = RGB(255, 255, 127);
+constexpr int screen_width = 1280;
+constexpr int screen_height = 1024;
+
+struct Icon {
+    char letter;
+    std::string path;
+    std::optional<std::string> description;  // nullopt: no key at all
+};
+
+struct Menu {
+    std::string name = "Tools";
+    int direction = 1003;
+    POINT origin{500, 300};
+    std::vector<Icon> icons;
+};
+
+struct Preferences {
+    int delay = 1;  // ShowDescriptions
+    int full_path = 0;
+    int sticky = 0;
+};
+
+std::string preferences_text(const Preferences& p) {
+    return "[Preferences]\r\nShowDescriptions=" + std::to_string(p.delay) +
+           "\r\nCaptionFullPathname=" + std::to_string(p.full_path) +
+           "\r\nStickyMenus=" + std::to_string(p.sticky) + "\r\n";
+}
+
+std::string menu_text(const Menu& m) {
+    std::string order;
+    for (const Icon& i : m.icons) order += i.letter;
+    std::string t = "[" + m.name + "]\r\nExpand=" + std::to_string(m.direction) +
+                    "\r\nOriginX=" + std::to_string(m.origin.x) +
+                    "\r\nOriginY=" + std::to_string(m.origin.y) +
+                    "\r\nNumIcons=" + std::to_string(m.icons.size()) + "\r\nIcon Order=" + order +
+                    "\r\n";
+    for (const Icon& i : m.icons) {
+        const std::string key = std::string("Icon ") + i.letter;
+        t += key + "=" + i.path + "\r\n";
+        if (i.description) t += key + " Description=" + *i.description + "\r\n";
+    }
+    return t;
+}
+
+void write_settings(const Preferences& p, const std::vector<Menu>& menus) {
+    std::string t = preferences_text(p);
+    t += "[Vimbrel menu list]\r\nNumMenus=" + std::to_string(menus.size()) + "\r\n";
+    for (size_t i = 0; i < menus.size(); ++i)
+        t += "Menu " + std::to_string(i + 1) + "=" + menus[i].name + "\r\n";
+    for (const Menu& m : menus) t += menu_text(m);
+    ASSERT_TRUE(write_file(vimbrel_ini_path(), t));
+}
+
+struct Opened {
+    Process process;
+    HWND window = nullptr;
+};
+
+Opened open_menu(const Menu& m, Where where = Where::current()) {
+    Opened o;
+    o.process = start_program("VIMBREL.EXE", in_quotes(m.name));
+    o.window = expect_window("Vimbrel", "Vimbrel menu: \"" + m.name + "\"", o.process.pid(),
+                             default_timeout_ms, where);
+    // The window comes up at one pixel and is then placed by its origin.
+    if (o.window &&
+        !expect_until([&] { return window_rect(o.window).right - window_rect(o.window).left > 1; },
+                      "the menu is placed", default_timeout_ms, where))
+        o.window = nullptr;
+    return o;
+}
+
+// The label's size as the menu must measure it: the screen's current font.
+SIZE text_size(const std::string& text) {
+    HDC screen = GetDC(nullptr);
+    SIZE s{};
+    GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &s);
+    ReleaseDC(nullptr, screen);
+    return s;
+}
+
+// What the label's client area must show: the text at (2, 0) on light
+// yellow, in the default font and colour, drawn here the same way.
+Image expected_client(const std::string& text, int width, int height) {
+    Image img;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib && bits) {
+        HGDIOBJ old = SelectObject(mem, dib);
+        RECT r{0, 0, width, height};
+        SetBkColor(mem, label_yellow);
+        SetTextColor(mem, RGB(0, 0, 0));
+        ExtTextOutA(mem, 2, 0, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(),
+                    static_cast<UINT>(text.size()), nullptr);
+        GdiFlush();
+        img.width = width;
+        img.height = height;
+        img.pixels.resize(static_cast<size_t>(width) * height);
+        const auto* px = static_cast<const DWORD*>(bits);
+        for (size_t i = 0; i < img.pixels.size(); ++i)
+            img.pixels[i] = RGB((px[i] >> 16) & 0xFF, (px[i] >> 8) & 0xFF, px[i] & 0xFF);
+        SelectObject(mem, old);
+    }
+    if (dib) DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return img;
+}
+
+std::string describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+// Waits for the label of process `pid`, then checks that it shows `text` and
+// stands where `left`/`top` say (nullopt: not checked here; the caller
+// checks the rectangle).
+HWND expect_label(DWORD pid, const std::string& text, std::optional<int> left,
+                  std::optional<int> top, Where where = Where::current()) {
+    HWND label = expect_window(label_class, std::nullopt, pid, default_timeout_ms, where);
+    if (!label) return nullptr;
+    const SIZE s = text_size(text);
+    const RECT r = window_rect(label);
+    const RECT want{left.value_or(r.left), top.value_or(r.top),
+                    left.value_or(r.left) + s.cx + 6, top.value_or(r.top) + s.cy + 2};
+    EXPECT_TRUE(EqualRect(&r, &want))
+        << "label at " << describe(r) << ", expected " << describe(want) << " for \"" << text
+        << "\"\n  at " << where.file_name() << ":" << where.line();
+
+    const LONG style = window_style(label);
+    const LONG wanted_style = WS_POPUP | WS_VISIBLE | WS_DISABLED | WS_BORDER;
+    EXPECT_EQ(style & wanted_style, wanted_style) << "at " << where.line();
+    EXPECT_EQ(window_title(label), "") << "at " << where.line();
+
+    const RECT client = client_rect_on_screen(label);
+    const Image want_pixels =
+        expected_client(text, client.right - client.left, client.bottom - client.top);
+    expect_until([&] { return capture_screen(client).pixels == want_pixels.pixels; },
+                 "the label shows \"" + text + "\"", default_timeout_ms, where);
+    return label;
+}
+
+// Rests the pointer on window point `p` of the menu and returns the screen point.
+POINT rest_on(HWND menu, POINT p) {
+    const POINT s = client_to_screen(menu, p);
+    EXPECT_TRUE(move_to(s));
+    return s;
+}
+
+class CaptionHelp : public BenchTest {};
+
+// An icon whose program does not exist: the menu only shows its caption.
+const Icon editor{'A', "C:\\APPS\\EDIT.EXE", "My editor"};
+
+TEST_F(CaptionHelp, RestingPointerShowsTheCaptionBelowTheCell) {
+    Menu m;
+    m.icons = {{'A', "C:\\APPS\\ONE.EXE", "First"}, {'B', "C:\\APPS\\TWO.EXE", "Second one"},
+               {'C', "C:\\APPS\\THREE.EXE", "Third"}};
+    write_settings({.delay = 5}, {m});
+    Opened o = open_menu(m);
+    ASSERT_TRUE(o.window);
+    // Window x 320 to 479, y 280 to 319; icon 2 spans x 400 to 439.
+    const RECT menu = window_rect(o.window);
+    ASSERT_EQ(describe(menu), describe(RECT{320, 280, 480, 320}));
+
+    const POINT at = rest_on(o.window, {97, 13});
+    const SIZE s = text_size("Second one");
+    const int width = s.cx + 6;
+    // Centred on the pointer's x; one empty pixel row under the menu.
+    HWND label =
+        expect_label(o.process.pid(), "Second one", at.x - width / 2 - 2, menu.bottom + 1);
+    // The label never takes the keyboard from the menu.
+    if (label) {
+        EXPECT_EQ(GetForegroundWindow(), o.window);
+    }
+}
+
+TEST_F(CaptionHelp, ConfigIconShowsItsOwnCaption) {
+    Menu m;
+    m.icons = {editor};
+    write_settings({.delay = 1}, {m});
+    Opened o = open_menu(m);
+    ASSERT_TRUE(o.window);
+    rest_on(o.window, {20, 20});
+    expect_label(o.process.pid(), "Configure this menu", std::nullopt, std::nullopt);
+}
+
+// Moving to the next cell closes the label, and the next one shows that
+// cell's caption: the description when there is one, else the program path
+// or its file name as CaptionFullPathname (read each time) says.
+TEST_F(CaptionHelp, DescriptionOrProgramPath) {
+    Menu m;
+    m.icons = {editor,
+               {'B', "\\APPS\\EDIT.EXE", std::nullopt},
+               {'C', "C:\\TOOLS\\VIEW.EXE", ""},  // present but empty
+               {'D', "NOTEPAD.EXE", std::nullopt}};
+    Preferences prefs{.delay = 1};
+    write_settings(prefs, {m});
+    Opened o = open_menu(m);
+    ASSERT_TRUE(o.window);
+
+    struct Case {
+        int cell;
+        int full_path;
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, 0, "My editor"},  {2, 0, "EDIT.EXE"},       {3, 0, "VIEW.EXE"},
+        {4, 0, "NOTEPAD.EXE"}, {1, 1, "My editor"},     {2, 1, "\\APPS\\EDIT.EXE"},
+        {3, 1, "C:\\TOOLS\\VIEW.EXE"}, {4, 1, "NOTEPAD.EXE"},
+    };
+    HWND previous = nullptr;
+    int x_in_cell = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cell " + std::to_string(c.cell) + " full path " +
+                     std::to_string(c.full_path));
+        if (c.full_path != prefs.full_path) {
+            prefs.full_path = c.full_path;
+            write_settings(prefs, {m});
+        }
+        // A new place each time, so that each rest is a new move.
+        rest_on(o.window, {40 * c.cell + x_in_cell, 20});
+        x_in_cell += 3;
+        if (previous) expect_window_gone(previous);
+        previous = expect_label(o.process.pid(), c.text, std::nullopt, std::nullopt);
+        if (!previous) break;
+    }
+}
+
+struct EdgeCase {
+    const char* what;
+    int direction;
+    POINT origin;
+    POINT pointer;  // window coordinates
+};
+
+void PrintTo(const EdgeCase& e, std::ostream* os) { *os << e.what; }
+
+class CaptionHelpAtScreenEdges : public CaptionHelp,
+                                 public ::testing::WithParamInterface<EdgeCase> {};
+
+// Menus of the Config icon alone, placed by their origin near the edges.
+TEST_P(CaptionHelpAtScreenEdges, LabelStaysOnTheScreen) {
+    const EdgeCase& e = GetParam();
+    Menu m;
+    m.direction = e.direction;
+    m.origin = e.origin;
+    write_settings({.delay = 1}, {m});
+    Opened o = open_menu(m);
+    ASSERT_TRUE(o.window);
+    const POINT at = rest_on(o.window, e.pointer);
+    const std::string text = "Configure this menu";
+    const SIZE s = text_size(text);
+    const int width = s.cx + 6, height = s.cy + 2;
+
+    int left = at.x - width / 2 - 2;
+    int top = window_rect(o.window).top + 40 * (e.pointer.y / 40) + 38 + 3;
+    if (left >= screen_width - width) left = screen_width - width;
+    if (left < 0) left = 0;
+    if (top >= screen_height - height) top = screen_height - height;
+    HWND label = expect_label(o.process.pid(), text, left, top);
+    if (!label) return;
+    const RECT r = window_rect(label);
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.right, screen_width);
+    EXPECT_LE(r.bottom, screen_height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, CaptionHelpAtScreenEdges,
+    ::testing::Values(
+        // Window x 1240 to 1279: the label ends at the right edge.
+        EdgeCase{"right", 1004, {1220, 500}, {35, 20}},
+        // Window y 980 to 1019: the label ends at the bottom edge.
+        EdgeCase{"bottom", 1003, {600, 1000}, {20, 20}},
+        // Window x 0 to 39: the label starts at x 0.
+        EdgeCase{"left", 1003, {60, 500}, {5, 20}}),
+    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.what); });
+
+// No label may come from the first menu, while a second menu under the same
+// pointer, with a longer delay, shows its own: by then any label of the
+// first would long be up. Both are sticky, so neither takes the mouse from
+// the other.
+void expect_first_menu_silent(const Preferences& first, Menu a, POINT a_origin,
+                              POINT pointer_on_screen, Where where = Where::current()) {
+    Menu b;
+    b.name = "Second";
+    b.origin = {500, 300};
+    a.origin = a_origin;
+    a.name = "First";
+    write_settings(first, {a, b});
+    Opened oa = open_menu(a, where);
+    if (!oa.window) return;
+    Preferences second = first;
+    second.delay = 10;
+    write_settings(second, {a, b});
+    Opened ob = open_menu(b, where);
+    if (!ob.window) return;
+
+    EXPECT_TRUE(move_to(pointer_on_screen));
+    HWND label = expect_window(label_class, std::nullopt, ob.process.pid(), default_timeout_ms,
+                               where);
+    EXPECT_TRUE(label) << "at line " << where.line();
+    EXPECT_EQ(find_window(label_class, std::nullopt, oa.process.pid()), nullptr)
+        << "the first menu showed a label; at line " << where.line();
+}
+
+TEST_F(CaptionHelp, DelayZeroShowsNoLabel) {
+    Menu a;
+    a.icons = {editor};
+    // Both menus over one another: x 420 to 499 and 440 to 479.
+    expect_first_menu_silent({.delay = 0, .sticky = 1}, a, {520, 300}, {460, 300});
+}
+
+TEST_F(CaptionHelp, PointerOutsideTheMenuShowsNoLabel) {
+    Menu a;
+    a.icons = {editor};
+    // The first menu, x 440 to 519 and y 480 to 519, lies straight below
+    // the second, where the pointer rests: it is above the first menu's
+    // cells, but not on them.
+    expect_first_menu_silent({.delay = 1, .sticky = 1}, a, {540, 500}, {460, 300});
+}
+
+}  // namespace
