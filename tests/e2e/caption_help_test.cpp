@@ -167,10 +167,26 @@ HWND expect_label(DWORD pid, const std::string& text, std::optional<int> left,
     return label;
 }
 
+// Puts the pointer at a screen point to stay there: the menu reads it back
+// with GetCursorPos at every tick. While the menu's low-level mouse hook is
+// in, a move made with SendInput leaves the X pointer where it was, and
+// setting the pointer to where the system already has it does not move X
+// either; a one-pixel detour does, so the pointer does not jump back.
+bool put_pointer(POINT s) {
+    if (!move_to(s)) return false;
+    SetCursorPos(s.x + 1, s.y);
+    SetCursorPos(s.x, s.y);
+    return wait_until([&] {
+        POINT c{};
+        GetCursorPos(&c);
+        return c.x == s.x && c.y == s.y;
+    });
+}
+
 // Rests the pointer on window point `p` of the menu and returns the screen point.
 POINT rest_on(HWND menu, POINT p) {
     const POINT s = client_to_screen(menu, p);
-    EXPECT_TRUE(move_to(s));
+    EXPECT_TRUE(put_pointer(s));
     return s;
 }
 
@@ -304,6 +320,88 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"left", 1003, {60, 500}, {5, 20}}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.what); });
 
+struct KeyCase {
+    const char* what;
+    int direction;
+    std::vector<WORD> keys;
+    int cell;       // the selection the keys reach
+    POINT anchor;   // window coordinates
+};
+
+void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.what; }
+
+class CaptionHelpForKeys : public CaptionHelp, public ::testing::WithParamInterface<KeyCase> {};
+
+const char* const key_captions[] = {"Configure this menu", "Alpha", "Beta", "Gamma"};
+
+// The label of a cell selected with the keys: below the middle of the cell
+// of a horizontal menu, centred on the right edge of a vertical one. The
+// menu keeps the keyboard while a label is up: the next key moves the
+// selection and its label follows.
+TEST_P(CaptionHelpForKeys, LabelHangsFromTheSelectedCell) {
+    const KeyCase& k = GetParam();
+    Menu m;
+    m.direction = k.direction;
+    m.icons = {{'A', "C:\\APPS\\A.EXE", "Alpha"},
+               {'B', "C:\\APPS\\B.EXE", "Beta"},
+               {'C', "C:\\APPS\\C.EXE", "Gamma"}};
+    write_settings({.delay = 1}, {m});
+    // The pointer away from where the menu will be.
+    ASSERT_TRUE(put_pointer({100, 900}));
+    Opened o = open_menu(m);
+    ASSERT_TRUE(o.window);
+    const RECT menu = window_rect(o.window);
+    // Keys only once the menu has painted (the dark lower right corner of
+    // a cell), so that the window is fully up.
+    ASSERT_TRUE(expect_pixel(client_to_screen(o.window, {39, 39}), RGB(128, 128, 128)));
+
+    HWND previous = nullptr;
+    for (size_t i = 0; i < k.keys.size(); ++i) {
+        ASSERT_TRUE(key(k.keys[i]));
+        if (previous) expect_window_gone(previous);
+        if (i + 1 < k.keys.size()) {
+            // An intermediate selection shows its label too, before the next key.
+            previous = expect_window(label_class, std::nullopt, o.process.pid());
+            continue;
+        }
+        const std::string text = key_captions[k.cell];
+        const int width = text_size(text).cx + 6;
+        expect_label(o.process.pid(), text, menu.left + k.anchor.x - width / 2 - 2,
+                     menu.top + k.anchor.y + 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CaptionHelpForKeys,
+    ::testing::Values(
+        KeyCase{"left_menu_right_key", 1003, {VK_RIGHT}, 0, {20, 40}},
+        KeyCase{"left_menu_left_key", 1003, {VK_LEFT}, 3, {140, 40}},
+        KeyCase{"left_menu_two_steps", 1003, {VK_RIGHT, VK_RIGHT}, 1, {60, 40}},
+        // Screen directions hold in a Right menu: Left reaches the cell at
+        // the right end, which is the Config icon.
+        KeyCase{"right_menu_left_key", 1004, {VK_LEFT}, 0, {140, 40}},
+        KeyCase{"right_menu_two_steps", 1004, {VK_RIGHT, VK_RIGHT}, 2, {60, 40}},
+        KeyCase{"top_menu_down_key", 1005, {VK_DOWN}, 0, {40, 20}},
+        KeyCase{"top_menu_two_steps", 1005, {VK_UP, VK_UP}, 2, {40, 100}},
+        KeyCase{"bottom_menu_up_key", 1006, {VK_UP}, 0, {40, 140}}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.what); });
+
+// Any key closes the label at once, even one the menu does nothing with;
+// the menu stays.
+TEST_F(CaptionHelp, AnyKeyClosesTheLabel) {
+    Menu m;
+    m.icons = {editor};
+    write_settings({.delay = 1}, {m});
+    Opened o = open_menu(m);
+    ASSERT_TRUE(o.window);
+    rest_on(o.window, {55, 20});
+    HWND label = expect_label(o.process.pid(), "My editor", std::nullopt, std::nullopt);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(key('A'));
+    expect_window_gone(label);
+    EXPECT_TRUE(IsWindowVisible(o.window));
+}
+
 // No label may come from the first menu, while a second menu under the same
 // pointer, with a longer delay, shows its own: by then any label of the
 // first would long be up. Both are sticky, so neither takes the mouse from
@@ -324,7 +422,7 @@ void expect_first_menu_silent(const Preferences& first, Menu a, POINT a_origin,
     Opened ob = open_menu(b, where);
     if (!ob.window) return;
 
-    EXPECT_TRUE(move_to(pointer_on_screen));
+    EXPECT_TRUE(put_pointer(pointer_on_screen));
     HWND label = expect_window(label_class, std::nullopt, ob.process.pid(), default_timeout_ms,
                                where);
     EXPECT_TRUE(label) << "at line " << where.line();
