@@ -182,7 +182,11 @@ std::vector<std::string> ProfileDocument::section_names() const {
 // a reader of the written file finds (a CR left before a LF of the next line
 // joins them into one line end).
 void ProfileDocument::reload() {
-    const std::string text = bytes();
+    std::string text = bytes();
+    // A line that begins with the byte order mark must not come to the head
+    // of the file, where it would be read as the mark: a blank line keeps it
+    // a line.
+    if (bom_.empty() && text.starts_with(utf8_bom)) text.insert(0, new_line);
     *this = ProfileDocument(text);
 }
 

@@ -44,6 +44,14 @@ TEST(FileProfile, ArbitraryBytesComeBackUnchanged) {
     for (const std::string& t : texts) EXPECT_EQ(ProfileDocument(t).bytes(), t);
 }
 
+TEST(FileProfile, ALineThatBeginsWithTheByteOrderMarkStaysALine) {
+    ScratchFile f("k=1\r\n\xEF\xBB\xBF[X]\r\nj=2\r\n");
+    FileProfile p(f.path());
+    p.delete_key("", "k");
+    EXPECT_EQ(p.read_text("", "j", "", 254), "2");
+    EXPECT_EQ(p.read_text("X", "j", "none", 254), "none");
+}
+
 TEST(FileProfile, AWriteLeavesNoTemporaryFileBehind) {
     ScratchFile f("[S]\r\nk=1\r\n");
     FileProfile p(f.path());
