@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/menu_settings.h"
 #include "common/profile_win32.h"
 #include "menu/caption_help.h"
 #include "menu/geometry.h"
@@ -86,7 +87,8 @@ std::string config_caption() {
 
 void start_caption_help(MenuWindow& w) {
     Win32Profile menus(vimbrel_ini);
-    w.caption.delay = menus.read_int("Preferences", "ShowDescriptions", default_caption_delay);
+    w.caption.delay =
+        menus.read_int(preferences_section, "ShowDescriptions", default_caption_delay);
     if (w.caption.delay != 0) SetTimer(w.hwnd, caption_timer_id, caption_timer_period_ms, nullptr);
 }
 
@@ -95,7 +97,7 @@ HWND create_caption_help(POINT anchor, int cell, std::string_view menu_name) {
     Win32Profile menus(vimbrel_ini);
     SectionEntries entries;
     if (cell >= 1) entries = menus.read_section(menu_name);
-    const bool full_path = menus.read_int("Preferences", "CaptionFullPathname", 0) != 0;
+    const bool full_path = menus.read_int(preferences_section, "CaptionFullPathname", 0) != 0;
     const std::optional<std::string> text =
         caption_label_text(SectionView(entries), cell, full_path, config_caption());
     if (!text) return nullptr;

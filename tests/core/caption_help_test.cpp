@@ -149,8 +149,9 @@ const std::string long_text(300, 'x');
 
 const TextCase text_cases[] = {
     {"config icon", {}, 0, false, "Configure this menu"},
-    {"description", {{"Icon Order", "BA"}, {"Icon A", "C:\\A.EXE"}, {"Icon A Description", "Alpha"}},
-     2, true, "Alpha"},
+    {"description",
+     {{"Icon Order", "BA"}, {"Icon A", "C:\\A.EXE"}, {"Icon A Description", "Alpha"}}, 2, true,
+     "Alpha"},
     {"file name of the path",
      {{"Icon Order", "A"}, {"Icon A", "\\APPS\\EDIT.EXE"}}, 1, false, "EDIT.EXE"},
     {"whole path", {{"Icon Order", "A"}, {"Icon A", "\\APPS\\EDIT.EXE"}}, 1, true,
