@@ -10,12 +10,16 @@
 #include "menu/launch_rules.h"
 #include "menu/menu_window.h"
 #include "menu/paint_win32.h"
+#include "menu/shell_win32.h"
 
 namespace vimbrel {
 
 namespace {
 
-bool key_down_now(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+// Held now, or with the input message being handled: Wine answers
+// GetAsyncKeyState from a copy up to 50 ms old, which misses a key pressed
+// just before the click.
+bool key_held(int vk) { return ((GetAsyncKeyState(vk) | GetKeyState(vk)) & 0x8000) != 0; }
 
 // The record answers the started program's property requests; a new launch
 // replaces what the previous one left.
@@ -35,7 +39,7 @@ void fill_launch_record(MenuWindow& w, Profile& menus, char letter, const std::s
 }  // namespace
 
 void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
-    const bool ctrl = key_down_now(VK_CONTROL);
+    const bool ctrl = key_held(VK_CONTROL);
     if (!ctrl) ShowWindow(w.hwnd, SW_HIDE);
     if (g_app.caption_window) SendMessageA(g_app.caption_window, WM_CLOSE, 0, 0);
 
@@ -57,7 +61,7 @@ void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
         has_letter ? menus.read_int(w.menu_name, icon_key(letter, IconField::RunMin), 0) : 0);
     const std::string dir = text(IconField::WorkingDir, directory_of_path(program));
     const std::string params = launch_parameters(text(IconField::Arguments, ""), dropped);
-    const char* verb = key_down_now(VK_SHIFT) ? "print" : "open";
+    const char* verb = key_held(VK_SHIFT) ? "print" : "open";
 
     // The shell's own error boxes are suppressed: ours follow. The process
     // handle tells later which program is asking for its properties.
@@ -70,7 +74,7 @@ void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
     se.lpParameters = params.c_str();
     se.lpDirectory = dir.empty() ? nullptr : dir.c_str();
     se.nShow = show;
-    const bool ok = ShellExecuteExA(&se) != FALSE;
+    const bool ok = shell_execute_ex(&se) != FALSE;
     const int error = static_cast<int>(reinterpret_cast<INT_PTR>(se.hInstApp));
 
     switch (launch_outcome(ok, error)) {

@@ -27,7 +27,9 @@
 //   noack
 //   data item=NAME flags=HEX format=N size=N hex=BYTES [text=TEXT]
 //   ack item=NAME status=HEX
-//   timeout item=NAME
+//   timeout item=NAME  (no answer came in time)
+//   lost item=NAME     (the partner window is gone: the request could not go)
+//   terminated         (the partner ended the conversation)
 //   error TEXT
 //   done
 #include <windows.h>
@@ -190,7 +192,7 @@ void post_request(const std::string& item, unsigned format, bool wait, DWORD ms)
     ATOM a = GlobalAddAtomA(item.c_str());
     if (!PostMessageA(g_partner, WM_DDE_REQUEST, reinterpret_cast<WPARAM>(g_window),
                       MAKELPARAM(format, a))) {
-        record("error cannot post " + item);
+        record("lost item=" + item);
         GlobalDeleteAtom(a);
         return;
     }
