@@ -1,0 +1,10 @@
+#include "menu/config_mode_win32.h"
+
+#include "menu/menu_window.h"
+
+namespace vimbrel {
+
+// Config mode is not built yet: the menu stays in normal mode.
+void enter_config_mode(MenuWindow&) {}
+
+}  // namespace vimbrel

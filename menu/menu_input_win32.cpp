@@ -1,0 +1,291 @@
+#include "menu/menu_input_win32.h"
+
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "common/menu_settings.h"
+#include "common/message_win32.h"
+#include "common/profile_win32.h"
+#include "menu/caption_help_win32.h"
+#include "menu/config_mode_win32.h"
+#include "menu/icon_properties_win32.h"
+#include "menu/launch_win32.h"
+#include "menu/paint_win32.h"
+#include "resources/resource.h"
+
+namespace vimbrel {
+
+namespace {
+
+constexpr const char* help_file = "VIMBREL.HLP";
+constexpr DWORD help_context_menu_window = 41006;
+constexpr const char* no_drops_text = "That icon doesn't accept dropped files.";
+
+// One menu window per instance: the hook is the program's, and so is the
+// window it posts to.
+HHOOK g_hook = nullptr;
+HWND g_hook_window = nullptr;
+
+Point point_of(LPARAM lp) {
+    return {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+}
+
+LPARAM lparam_of(POINT p) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x)),
+                      static_cast<WORD>(static_cast<short>(p.y)));
+}
+
+LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) {
+    if (code == HC_ACTION && g_hook_window) {
+        const auto* m = reinterpret_cast<const MSLLHOOKSTRUCT*>(lp);
+        const MenuWindow* w = menu_window_of(g_hook_window);
+        Button button = Button::Left;
+        Press press = Press::Down;
+        UINT post = 0;
+        switch (wp) {
+        case WM_LBUTTONDOWN: post = msg_hook_left_down; break;
+        case WM_RBUTTONDOWN: post = msg_hook_right_down; button = Button::Right; break;
+        case WM_LBUTTONUP: post = msg_hook_left_up; press = Press::Up; break;
+        }
+        if (w && post) {
+            RECT r;
+            GetWindowRect(g_hook_window, &r);
+            HookUse use = hook_use(w->input, button, press, PtInRect(&r, m->pt) != FALSE);
+            // A press beside closes the menu only while it holds the
+            // capture: a dialog of its own may have it, or the menu has
+            // let it go to start something.
+            if (use == HookUse::Take && GetCapture() != g_hook_window) use = HookUse::Pass;
+            // A modal dialog of the menu is open: the release is the dialog's.
+            if (use == HookUse::Copy && !IsWindowEnabled(g_hook_window)) use = HookUse::Pass;
+            if (use != HookUse::Pass)
+                PostMessageA(g_hook_window, post, static_cast<WPARAM>(m->time), lparam_of(m->pt));
+            if (use == HookUse::Take) return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+void install_hook(HWND hwnd) {
+    g_hook_window = hwnd;
+    if (!g_hook)
+        g_hook = SetWindowsHookExA(WH_MOUSE_LL, mouse_hook, GetModuleHandleA(nullptr), 0);
+}
+
+void remove_hook() {
+    if (g_hook) UnhookWindowsHookEx(g_hook);
+    g_hook = nullptr;
+}
+
+// The hook is needed while presses beside a capturing menu close it, and
+// while the release of the opening press is awaited.
+bool hook_wanted(const MenuWindow& w) {
+    if (w.input.mode != MenuMode::Normal) return false;
+    return w.input.held_at_open || (!w.input.sticky && GetCapture() == w.hwnd);
+}
+
+void settle_hook(MenuWindow& w) {
+    if (hook_wanted(w))
+        install_hook(w.hwnd);
+    else
+        remove_hook();
+}
+
+// What the call before may have destroyed: the record goes with the window.
+bool still_open(HWND hwnd, const MenuWindow* w) {
+    return IsWindow(hwnd) && menu_window_of(hwnd) == w;
+}
+
+void close_menu(MenuWindow& w) {
+    HWND hwnd = w.hwnd;
+    remove_hook();
+    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+}
+
+// The hook stays out of the launch: the shell and the wait for the started
+// program do not run this thread's messages, and a low-level hook that is
+// not answered holds up the pointer of the whole desktop.
+bool launch(MenuWindow& w, int cell, const std::string& dropped) {
+    HWND hwnd = w.hwnd;
+    remove_hook();
+    launch_icon(w, cell, dropped);
+    if (!still_open(hwnd, &w)) return false;
+    settle_hook(w);
+    return true;
+}
+
+bool config_mode(MenuWindow& w) {
+    HWND hwnd = w.hwnd;
+    remove_hook();
+    enter_config_mode(w);
+    if (!still_open(hwnd, &w)) return false;
+    settle_hook(w);
+    return true;
+}
+
+bool icon_properties(MenuWindow& w, int k) {
+    HWND hwnd = w.hwnd;
+    open_icon_properties(w, k);
+    if (!still_open(hwnd, &w)) return false;
+    const AfterProperties after = after_icon_properties(w.input, k);
+    if (after.redraw_cell) redraw_cell(w, k, w.normal_bitmap);
+    if (after.recapture) SetCapture(hwnd);
+    settle_hook(w);
+    return true;
+}
+
+void open_help(MenuWindow& w) {
+    // No owner: the help outlives the menu, which closes right after.
+    if (!WinHelpA(nullptr, help_file, HELP_CONTEXT, help_context_menu_window))
+        WinHelpA(w.hwnd, help_file, HELP_CONTEXT, help_context_menu_window);
+}
+
+void show_selection(MenuWindow& w, const Decision& d) {
+    if (d.old_cell != no_selection) redraw_cell(w, d.old_cell, w.normal_bitmap);
+    if (!w.selection_bitmap)
+        w.selection_bitmap = LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_SELECTION));
+    redraw_cell(w, d.cell, w.selection_bitmap);
+}
+
+// Carries out a decision; false when the window has gone meanwhile.
+bool carry_out(MenuWindow& w, const Decision& d) {
+    if (d.release_capture && GetCapture() == w.hwnd) ReleaseCapture();
+    switch (d.action) {
+    case Action::None:
+    case Action::Default:
+        break;
+    case Action::Close:
+        close_menu(w);
+        return false;
+    case Action::EnterConfig:
+        return config_mode(w);
+    case Action::Launch:
+        return launch(w, d.cell, {});
+    case Action::IconProperties:
+        return icon_properties(w, d.cell);
+    case Action::HelpThenClose:
+        open_help(w);
+        close_menu(w);
+        return false;
+    case Action::MoveSelection:
+        show_selection(w, d);
+        break;
+    }
+    settle_hook(w);
+    return true;
+}
+
+MouseEvent mouse_event(const MenuWindow& w, Button b, Press p, Point at, DWORD time) {
+    RECT c;
+    GetClientRect(w.hwnd, &c);
+    MouseEvent e;
+    e.button = b;
+    e.press = p;
+    e.point = at;
+    e.width = c.right;
+    e.height = c.bottom;
+    e.time = time;
+    return e;
+}
+
+}  // namespace
+
+void start_menu_input(MenuWindow& w) {
+    install_hook(w.hwnd);
+    w.input.held_at_open = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+    w.input.single_click =
+        Win32Profile(vimbrel_ini).read_int(preferences_section, "SingleClickLaunch", 1) != 0;
+    if (w.input.sticky)
+        DragAcceptFiles(w.hwnd, TRUE);
+    else
+        SetCapture(w.hwnd);
+    settle_hook(w);
+}
+
+void stop_menu_input(MenuWindow& w) {
+    remove_hook();
+    if (g_hook_window == w.hwnd) g_hook_window = nullptr;
+}
+
+LRESULT input_on_button(MenuWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
+    Button b = Button::Left;
+    Press p = Press::Down;
+    switch (msg) {
+    case WM_LBUTTONUP: p = Press::Up; break;
+    case WM_LBUTTONDBLCLK: p = Press::DoubleClick; break;
+    case WM_RBUTTONDOWN: b = Button::Right; break;
+    case WM_RBUTTONUP: b = Button::Right; p = Press::Up; break;
+    }
+    const Decision d =
+        on_mouse(w.input, mouse_event(w, b, p, point_of(lp), static_cast<DWORD>(GetMessageTime())));
+    if (d.action == Action::Default) return DefWindowProcA(w.hwnd, msg, wp, lp);
+    carry_out(w, d);
+    return 0;
+}
+
+void input_on_hook_message(MenuWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
+    const Button b = msg == msg_hook_right_down ? Button::Right : Button::Left;
+    const Press p = msg == msg_hook_left_up ? Press::Up : Press::Down;
+    const Point screen = point_of(lp);
+    POINT at{screen.x, screen.y};
+    ScreenToClient(w.hwnd, &at);
+    const Decision d =
+        on_mouse(w.input, mouse_event(w, b, p, {at.x, at.y}, static_cast<DWORD>(wp)));
+    // The hook posts only what normal mode answers; anything else is dropped.
+    if (d.action != Action::Default) carry_out(w, d);
+}
+
+LRESULT input_on_key(MenuWindow& w, WPARAM wp, LPARAM lp) {
+    if (w.input.mode == MenuMode::Normal) caption_help_on_key(w);
+    KeyEvent e;
+    e.key = static_cast<unsigned>(wp);
+    e.ctrl = GetKeyState(VK_CONTROL) < 0;
+    e.shift = GetKeyState(VK_SHIFT) < 0;
+    const Decision d = on_key(w.input, e);
+    if (d.action == Action::Default) return DefWindowProcA(w.hwnd, WM_KEYDOWN, wp, lp);
+    carry_out(w, d);
+    return 0;
+}
+
+LRESULT input_on_system_key(MenuWindow& w, WPARAM wp, LPARAM lp) {
+    const Decision d = on_system_key(w.input, static_cast<unsigned>(wp));
+    if (d.action == Action::Default) return DefWindowProcA(w.hwnd, WM_SYSKEYDOWN, wp, lp);
+    carry_out(w, d);
+    return 0;
+}
+
+void input_on_drop_files(MenuWindow& w, HDROP drop) {
+    POINT at{};
+    DragQueryPoint(drop, &at);
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+        std::string path(length + 1, '\0');
+        path.resize(DragQueryFileA(drop, i, path.data(), length + 1));
+        paths.push_back(path);
+    }
+    // Released before anything else: the launch may close the window.
+    DragFinish(drop);
+    if (w.input.mode != MenuMode::Normal) return;
+
+    RECT c;
+    GetClientRect(w.hwnd, &c);
+    const int cell = drop_target_cell(w.input, {at.x, at.y}, c.right, c.bottom);
+    if (cell == 0) return;
+
+    Win32Profile menus(vimbrel_ini);
+    const std::string order = read_icon_order(menus, w.menu_name);
+    // A cell beyond the order has no record and so the record's default.
+    if (static_cast<std::size_t>(cell) <= order.size() &&
+        menus.read_int(w.menu_name,
+                       icon_key(order[static_cast<std::size_t>(cell) - 1], IconField::AcceptsDropped),
+                       1) == 0) {
+        show_message(w.hwnd, no_drops_text, caption_error, MB_OK);
+        return;
+    }
+    launch(w, cell, build_dropped_list(paths));
+}
+
+}  // namespace vimbrel

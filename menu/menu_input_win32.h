@@ -1,0 +1,48 @@
+// The menu window's mouse buttons, keys and dropped files, the Win32 side:
+// the window procedure hands each message here, the decision comes from the
+// portable core (menu_input.h), and these functions carry it out.
+//
+// Beside the mouse capture stands an in-process low-level mouse hook. Under
+// Wine, a press made on the X display beside the menu is not routed through
+// the capture (the window under the pointer gets it), and the release of the
+// press that opened the menu goes to the window where that press began. The
+// hook sees both and posts them to the menu window as the private messages
+// below. On Windows the capture delivers them as well; the core tells the
+// copies apart.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "menu/menu_window.h"
+
+namespace vimbrel {
+
+// Posted by the hook to the menu window: wParam the input's time stamp,
+// lParam the screen point (x in the low, y in the high signed 16 bits).
+constexpr UINT msg_hook_left_down = WM_APP + 41;
+constexpr UINT msg_hook_right_down = WM_APP + 42;
+constexpr UINT msg_hook_left_up = WM_APP + 43;
+
+// Creation: the held-at-open flag, "SingleClickLaunch", and with Sticky
+// Menus the drop registration, else the capture. The hook goes in first, so
+// that the release of a held press cannot slip between the reading of the
+// button and the hook.
+void start_menu_input(MenuWindow& w);
+// Destruction: the hook goes.
+void stop_menu_input(MenuWindow& w);
+
+// Button messages that reach the window (the capture's included): lParam
+// the point in window coordinates. Return what the window procedure returns.
+LRESULT input_on_button(MenuWindow& w, UINT msg, WPARAM wp, LPARAM lp);
+// The hook's private messages.
+void input_on_hook_message(MenuWindow& w, UINT msg, WPARAM wp, LPARAM lp);
+
+// WM_KEYDOWN and WM_SYSKEYDOWN.
+LRESULT input_on_key(MenuWindow& w, WPARAM wp, LPARAM lp);
+LRESULT input_on_system_key(MenuWindow& w, WPARAM wp, LPARAM lp);
+
+// WM_DROPFILES in normal mode. The drop is always released.
+void input_on_drop_files(MenuWindow& w, HDROP drop);
+
+}  // namespace vimbrel
