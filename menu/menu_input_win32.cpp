@@ -278,10 +278,9 @@ void input_on_drop_files(MenuWindow& w, HDROP drop) {
     Win32Profile menus(vimbrel_ini);
     const std::string order = read_icon_order(menus, w.menu_name);
     // A cell beyond the order has no record and so the record's default.
-    if (static_cast<std::size_t>(cell) <= order.size() &&
-        menus.read_int(w.menu_name,
-                       icon_key(order[static_cast<std::size_t>(cell) - 1], IconField::AcceptsDropped),
-                       1) == 0) {
+    const std::size_t letter = static_cast<std::size_t>(cell) - 1;
+    if (letter < order.size() &&
+        menus.read_int(w.menu_name, icon_key(order[letter], IconField::AcceptsDropped), 1) == 0) {
         show_message(w.hwnd, no_drops_text, caption_error, MB_OK);
         return;
     }

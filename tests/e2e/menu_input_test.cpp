@@ -1,0 +1,605 @@
+// The menu window in normal mode, driven as a person drives it: real clicks,
+// presses held from before the menu opened, keys, file drops and help, on the
+// real VIMBREL.EXE with a real settings file. An icon has "started" when its
+// test peer has recorded its start; a menu has closed when its process ends.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/launch_fixture.h"
+#include "tests/winlib/winlib.h"
+
+namespace {
+
+using namespace bench;
+using launchtest::Peer;
+
+constexpr char menu_name[] = "Input";
+constexpr int icon_count = 3;
+constexpr POINT origin{500, 300};
+constexpr int expand_left = 1003, expand_right = 1004, expand_bottom = 1006;
+
+constexpr COLORREF white = RGB(255, 255, 255);
+constexpr COLORREF dark = RGB(128, 128, 128);
+constexpr COLORREF yellow = RGB(255, 255, 0);
+constexpr COLORREF olive = RGB(128, 128, 0);
+
+struct MenuSetup {
+    int direction = expand_left;
+    std::string preferences;                         // "Key=Value\r\n" lines
+    std::vector<std::string> icon_keys[icon_count];  // further "Icon %c " keys, "Key=Value"
+};
+
+// Cells 1 to 3 start the peers one, two and three.
+class MenuInput : public launchtest::PeerTest {
+protected:
+    void SetUp() override {
+        PeerTest::SetUp();
+        dir_ = fresh_dir("input");
+        for (const char* name : {"one", "two", "three"})
+            peers_.push_back(launchtest::make_peer(dir_, name));
+    }
+
+    void write(const MenuSetup& s) {
+        setup_ = s;
+        // No caption labels: they would stand where the tests click beside.
+        std::string t = "[Preferences]\r\nShowDescriptions=0\r\n" + s.preferences;
+        t += "[Vimbrel menu list]\r\nNumMenus=1\r\nMenu 1=" + std::string(menu_name) + "\r\n";
+        t += "[" + std::string(menu_name) + "]\r\nExpand=" + std::to_string(s.direction) +
+             "\r\nOriginX=" + std::to_string(origin.x) + "\r\nOriginY=" + std::to_string(origin.y) +
+             "\r\nNumIcons=" + std::to_string(icon_count) + "\r\nIcon Order=ABC\r\n";
+        for (int i = 0; i < icon_count; ++i) {
+            const std::string key = std::string("Icon ") + static_cast<char>('A' + i);
+            t += key + "=" + peers_[i].exe() + "\r\n";
+            for (const std::string& k : s.icon_keys[i]) t += key + " " + k + "\r\n";
+        }
+        ASSERT_TRUE(write_file(vimbrel_ini_path(), t));
+    }
+
+    // Starts the menu (holding the left button at the origin when asked) and
+    // waits until it is placed and painted.
+    bool open(bool holding = false) {
+        process_ = holding ? start_program_holding(origin, bench::Button::Left, "VIMBREL.EXE",
+                                                   in_quotes(menu_name))
+                           : start_program("VIMBREL.EXE", in_quotes(menu_name));
+        menu_ = expect_window("Vimbrel", std::string("Vimbrel menu: \"") + menu_name + "\"",
+                              process_.pid());
+        if (!menu_) return false;
+        return expect_until(
+            [&] {
+                return look_at_slot(0) == Look::Normal && look_at_slot(icon_count) == Look::Normal;
+            },
+            "the menu is placed and painted");
+    }
+
+    bool horizontal() const {
+        return setup_.direction == expand_left || setup_.direction == expand_right;
+    }
+    // Cells counted from the Config icon, screen slots from the left or top.
+    int slot_of(int cell) const {
+        const bool from_far_end = setup_.direction == expand_left || setup_.direction == 1005;
+        return from_far_end ? cell : icon_count - cell;
+    }
+    RECT slot_rect(int slot) const {
+        const RECT w = window_rect(menu_);
+        const int x = w.left + (horizontal() ? 40 * slot : 0);
+        const int y = w.top + (horizontal() ? 0 : 40 * slot);
+        return {x, y, x + 40, y + 40};
+    }
+    RECT cell_rect(int cell) const { return slot_rect(slot_of(cell)); }
+    POINT cell_centre(int cell) const { return rect_centre(cell_rect(cell)); }
+
+    enum class Look { Normal, Selected, Other };
+    // Told from the outermost top and bottom edge of the cell, which no
+    // icon image covers.
+    Look look_at_slot(int slot) const {
+        const RECT r = slot_rect(slot);
+        const COLORREF top = screen_pixel({r.left + 10, r.top});
+        const COLORREF bottom = screen_pixel({r.left + 10, r.top + 39});
+        if (top == white && bottom == dark) return Look::Normal;
+        if (top == yellow && bottom == olive) return Look::Selected;
+        return Look::Other;
+    }
+    // Exactly `slot` shows the keyboard selection (none: -1).
+    bool selection_shown_at(int slot) const {
+        if (window_rect(menu_).right - window_rect(menu_).left <= 1) return false;
+        for (int s = 0; s <= icon_count; ++s)
+            if (look_at_slot(s) != (s == slot ? Look::Selected : Look::Normal)) return false;
+        return true;
+    }
+
+    bool started(int cell) const {
+        return launchtest::record_value(peers_[cell - 1], "cmdline=").has_value();
+    }
+
+    // The menu has ended and, of all its icons, exactly `cell` has started
+    // (0: none). A launch ends before the menu does, so once the menu has
+    // gone every start it made is on record.
+    void expect_outcome(int cell, Where where = Where::current()) {
+        if (cell)
+            expect_until([&] { return launchtest::record_has(peers_[cell - 1], "done"); },
+                         "icon " + std::to_string(cell) + " started", default_timeout_ms, where);
+        expect_exit_code(process_, 0, default_timeout_ms, where);
+        for (int k = 1; k <= icon_count; ++k) {
+            if (k == cell) continue;
+            EXPECT_FALSE(started(k)) << "icon " << k << " started too, line " << where.line();
+        }
+    }
+
+    std::string dir_;
+    std::vector<Peer> peers_;
+    MenuSetup setup_;
+    Process process_;
+    HWND menu_ = nullptr;
+};
+
+// ------------------------------------------------------------------ mouse
+
+enum class Do { Click, DoubleClick, Press, Release, MoveTo, RightClick, RightPress, RightRelease };
+// Targets: a cell, or one of these points.
+constexpr int beside = -1;      // on the desktop below the menu
+constexpr int right_edge = -2;  // the first pixel right of the rightmost cell
+constexpr int at_origin = -3;   // where the opening press was held
+
+struct Step {
+    Do what;
+    int target;
+};
+
+struct MouseCase {
+    const char* name;
+    std::string preferences;
+    bool held_at_open;
+    std::vector<Step> steps;
+    int started;  // the icon that starts, 0 none; the menu always ends
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+// Cells: 0 the Config icon, 1 to 3 the icons. The cases that leave the menu
+// open end with a click that starts an icon, which shows that it was open
+// and that the steps before it started nothing.
+const MouseCase mouse_cases[] = {
+    {"ClickStartsTheIcon", "", false, {{Do::Click, 2}}, 2},
+    {"PressOnOneCellReleaseOnAnotherDoesNothing", "", false,
+     {{Do::Press, 2}, {Do::MoveTo, 3}, {Do::Release, 3}, {Do::Click, 3}}, 3},
+    {"WithoutSingleClickAClickDoesNothing", "SingleClickLaunch=0\r\n", false,
+     {{Do::Click, 2}, {Do::DoubleClick, 3}}, 3},
+    {"WithoutSingleClickADoubleClickStarts", "SingleClickLaunch=0\r\n", false,
+     {{Do::DoubleClick, 2}}, 2},
+    {"HeldPressReleasedOverACellStartsIt", "", true, {{Do::MoveTo, 2}, {Do::Release, 2}}, 2},
+    {"HeldPressStartsAlsoWithoutSingleClick", "SingleClickLaunch=0\r\n", true,
+     {{Do::MoveTo, 1}, {Do::Release, 1}}, 1},
+    {"HeldPressReleasedBesideLeavesTheMenuOpen", "", true,
+     {{Do::Release, at_origin}, {Do::Click, 1}}, 1},
+    {"PressBesideCloses", "", false, {{Do::Click, beside}}, 0},
+    {"PressOnePixelRightOfTheLastCellCloses", "", false, {{Do::Click, right_edge}}, 0},
+    {"StickyMenuStaysOpenAfterAClickBeside", "StickyMenus=1\r\n", false,
+     {{Do::Click, beside}, {Do::Click, 1}}, 1},
+    {"RightPressBesideCloses", "", false, {{Do::RightClick, beside}}, 0},
+    {"RightPressOnTheConfigIconCloses", "", false, {{Do::RightPress, 0}}, 0},
+    {"RightPressOnOneCellReleaseOnAnotherDoesNothing", "", false,
+     {{Do::RightPress, 2}, {Do::MoveTo, 3}, {Do::RightRelease, 3}, {Do::Click, 1}}, 1},
+};
+
+class MouseTable : public MenuInput, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseTable, Case) {
+    const MouseCase& c = GetParam();
+    MenuSetup s;
+    s.preferences = c.preferences;
+    write(s);
+    ASSERT_TRUE(open(c.held_at_open));
+    for (const Step& step : c.steps) {
+        POINT at;
+        if (step.target >= 0) {
+            at = cell_centre(step.target);
+        } else if (step.target == beside) {
+            at = {400, 500};
+        } else if (step.target == right_edge) {
+            const RECT last = cell_rect(icon_count);
+            at = {last.right, last.top + 20};
+        } else {
+            at = origin;
+        }
+        switch (step.what) {
+        case Do::Click: ASSERT_TRUE(click(at)); break;
+        case Do::DoubleClick: ASSERT_TRUE(double_click(at)); break;
+        case Do::Press:
+            ASSERT_TRUE(move_to(at));
+            ASSERT_TRUE(press());
+            break;
+        case Do::Release:
+            ASSERT_TRUE(move_to(at));
+            ASSERT_TRUE(release());
+            break;
+        case Do::MoveTo: ASSERT_TRUE(move_to(at)); break;
+        case Do::RightClick: ASSERT_TRUE(click(at, bench::Button::Right)); break;
+        case Do::RightPress:
+            ASSERT_TRUE(move_to(at));
+            ASSERT_TRUE(press(bench::Button::Right));
+            break;
+        case Do::RightRelease:
+            ASSERT_TRUE(move_to(at));
+            ASSERT_TRUE(release(bench::Button::Right));
+            break;
+        }
+    }
+    expect_outcome(c.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MouseTable, ::testing::ValuesIn(mouse_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ keys
+
+struct WalkCase {
+    const char* name;
+    int direction;
+    std::vector<std::pair<WORD, unsigned>> keys;  // key and modifiers
+    std::vector<int> slots;                       // the screen slot selected after each key
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+// Slots count from the left or top end; the Config icon is slot 0 of a Left
+// menu and slot 3 of a Right or Bottom one. The keys move the same way on
+// the screen whichever way the indexes run.
+const WalkCase walk_cases[] = {
+    {"LeftMenuRightArrowWalksFromTheConfigIcon", expand_left,
+     {{VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}}, {0, 1, 2, 3, 3}},
+    {"LeftMenuLeftArrowFirstSelectsTheLastIcon", expand_left,
+     {{VK_LEFT, 0}, {VK_UP, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}}, {3, 2, 1, 0, 0}},
+    {"RightMenuRightArrowWalksTheSameWayOnTheScreen", expand_right,
+     {{VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_DOWN, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}}, {0, 1, 2, 3, 3}},
+    {"RightMenuLeftArrowFirstSelectsTheRightEnd", expand_right,
+     {{VK_LEFT, 0}, {VK_LEFT, 0}, {VK_UP, 0}, {VK_LEFT, 0}}, {3, 2, 1, 0}},
+    {"TabAndShiftTabInABottomMenu", expand_bottom,
+     {{VK_TAB, 0}, {VK_TAB, 0}, {VK_TAB, mod_shift}, {VK_TAB, mod_shift}}, {0, 1, 0, 0}},
+    {"ShiftTabFirstSelectsTheBottomEnd", expand_bottom, {{VK_TAB, mod_shift}}, {3}},
+};
+
+class WalkTable : public MenuInput, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(WalkTable, Case) {
+    const WalkCase& c = GetParam();
+    MenuSetup s;
+    s.direction = c.direction;
+    write(s);
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(activate(menu_));
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+        ASSERT_TRUE(key(c.keys[i].first, c.keys[i].second));
+        expect_until([&] { return selection_shown_at(c.slots[i]); },
+                     "key " + std::to_string(i + 1) + ": slot " + std::to_string(c.slots[i]) +
+                         " selected, the rest normal");
+    }
+    // A repaint (as when a window that covered the menu goes) shows every
+    // cell in the normal look again.
+    InvalidateRect(menu_, nullptr, TRUE);
+    expect_until([&] { return selection_shown_at(-1); }, "the repaint shows no selection");
+    ASSERT_TRUE(key(VK_ESCAPE));
+    expect_outcome(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, WalkTable, ::testing::ValuesIn(walk_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StartKeyCase {
+    const char* name;
+    std::vector<std::pair<WORD, unsigned>> keys;
+    int started;
+};
+
+void PrintTo(const StartKeyCase& c, std::ostream* os) { *os << c.name; }
+
+const StartKeyCase start_key_cases[] = {
+    // Nothing selected: Space and Enter do nothing; Right, Right selects icon 1.
+    {"SpaceWithoutSelectionDoesNothing",
+     {{VK_SPACE, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_SPACE, 0}}, 1},
+    {"EnterStartsTheSelectedIcon", {{VK_RETURN, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}, {VK_RETURN, 0}}, 2},
+    {"EscapeCloses", {{VK_RIGHT, 0}, {VK_ESCAPE, 0}}, 0},
+    {"AltF4Closes", {{VK_F4, mod_alt}}, 0},
+    // A key above F1 is not looked at; the keys after it still work.
+    {"KeysAboveF1DoNothing", {{VK_F5, 0}, {VK_LEFT, 0}, {VK_SPACE, 0}}, 3},
+};
+
+class StartKeyTable : public MenuInput, public ::testing::WithParamInterface<StartKeyCase> {};
+
+TEST_P(StartKeyTable, Case) {
+    const StartKeyCase& c = GetParam();
+    write(MenuSetup{});
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(activate(menu_));
+    for (const auto& [vk, mods] : c.keys) ASSERT_TRUE(key(vk, mods));
+    expect_outcome(c.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, StartKeyTable, ::testing::ValuesIn(start_key_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ help
+
+// What the platform's help call hands the help viewer, a window of class
+// "MS_WINHELP": the requesting window and a record of the command.
+struct HelpRequest {
+    WPARAM from = 0;
+    ULONG_PTR kind = 0;
+    std::vector<std::uint8_t> bytes;
+    unsigned word(size_t at) const {
+        return at + 1 < bytes.size() ? bytes[at] | bytes[at + 1] << 8 : 0;
+    }
+    unsigned dword(size_t at) const { return word(at) | word(at + 2) << 16; }
+    std::string text_at(size_t at) const {
+        std::string s;
+        for (size_t i = at; i < bytes.size() && bytes[i]; ++i) s += static_cast<char>(bytes[i]);
+        return s;
+    }
+};
+std::vector<HelpRequest> help_requests;
+
+LRESULT CALLBACK help_viewer_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COPYDATA) {
+        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+        HelpRequest r;
+        r.from = wp;
+        r.kind = cds->dwData;
+        const auto* p = static_cast<const std::uint8_t*>(cds->lpData);
+        if (p) r.bytes.assign(p, p + cds->cbData);
+        help_requests.push_back(r);
+        return TRUE;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+TEST_F(MenuInput, F1OpensTheHelpAtTheMenuContextThenCloses) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = help_viewer_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "MS_WINHELP";
+    RegisterClassA(&wc);
+    HWND viewer = CreateWindowA("MS_WINHELP", "help stand-in", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(viewer);
+    help_requests.clear();
+
+    write(MenuSetup{});
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(activate(menu_));
+    ASSERT_TRUE(key(VK_F1));
+    ASSERT_TRUE(expect_until([] { return !help_requests.empty(); }, "a help request"));
+    const HelpRequest& r = help_requests.front();
+    EXPECT_EQ(r.kind, 0xA1DE505u);
+    EXPECT_EQ(r.from, 0u) << "the help has no owner window";
+    EXPECT_EQ(r.word(2), static_cast<unsigned>(HELP_CONTEXT));
+    EXPECT_EQ(r.dword(4), 41006u);
+    EXPECT_EQ(r.text_at(r.word(12)), "VIMBREL.HLP");
+    expect_outcome(0);
+    EXPECT_EQ(help_requests.size(), 1u);
+    DestroyWindow(viewer);
+}
+
+// ------------------------------------------------------------------ drops
+
+struct DroppedFiles {
+    std::string one, two;  // the second has a blank in its name
+};
+
+DroppedFiles make_files(const std::string& dir) {
+    DroppedFiles f{dir + "\\first.txt", dir + "\\second file.txt"};
+    write_file(f.one, "1");
+    write_file(f.two, "2");
+    return f;
+}
+
+TEST_F(MenuInput, StickyMenuPassesDroppedFilesToTheIcon) {
+    MenuSetup s;
+    s.preferences = "StickyMenus=1\r\n";
+    s.icon_keys[1] = {"Arguments=-x"};
+    write(s);
+    ASSERT_TRUE(open());
+    EXPECT_TRUE(window_ex_style(menu_) & WS_EX_ACCEPTFILES);
+    const DroppedFiles f = make_files(dir_);
+    const RECT cell = cell_rect(2), w = window_rect(menu_);
+    ASSERT_TRUE(
+        drop_files(menu_, {cell.left - w.left + 20, cell.top - w.top + 20}, {f.one, f.two}));
+    expect_outcome(2);
+    EXPECT_EQ(launchtest::record_value(peers_[1], "cmdline="),
+              in_quotes(peers_[1].exe()) + " -x " + f.one + " \"" + f.two + "\" ");
+}
+
+TEST_F(MenuInput, DropsTheIconDoesNotAcceptOrOnTheConfigIconStartNothing) {
+    MenuSetup s;
+    s.preferences = "StickyMenus=1\r\n";
+    s.icon_keys[0] = {"Arguments=-y"};
+    s.icon_keys[1] = {"AcceptsDropped=0"};
+    write(s);
+    ASSERT_TRUE(open());
+    const DroppedFiles f = make_files(dir_);
+    const RECT w = window_rect(menu_);
+    auto client_centre = [&](int cell) {
+        const RECT r = cell_rect(cell);
+        return POINT{r.left - w.left + 20, r.top - w.top + 20};
+    };
+
+    ASSERT_TRUE(drop_files(menu_, client_centre(2), {f.one}));
+    const MessageBoxInfo box = expect_message_box({"Vimbrel error",
+                                                   "That icon doesn't accept dropped files.",
+                                                   MbIcon::None,
+                                                   {"OK"},
+                                                   process_.pid()});
+    ASSERT_TRUE(box.hwnd);
+    EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), menu_);
+    EXPECT_EQ(answer_message_box("Vimbrel error", "OK", process_.pid()),
+              "That icon doesn't accept dropped files.");
+
+    ASSERT_TRUE(drop_files(menu_, client_centre(0), {f.one}));
+    // The drops above did nothing; this one starts icon 1 with its file.
+    ASSERT_TRUE(drop_files(menu_, client_centre(1), {f.two}));
+    expect_outcome(1);
+    EXPECT_EQ(launchtest::record_value(peers_[0], "cmdline="),
+              in_quotes(peers_[0].exe()) + " -y \"" + f.two + "\" ");
+    EXPECT_FALSE(find_message_box("Vimbrel error", process_.pid()));
+}
+
+TEST_F(MenuInput, MenuWithoutStickyMenusTakesNoDrops) {
+    write(MenuSetup{});
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(window_ex_style(menu_) & WS_EX_ACCEPTFILES);
+}
+
+// ------------------------------------------------------------------ beside the menu
+
+// A window below the menu's neighbourhood that records the input it gets.
+struct Probe {
+    Process process;
+    std::string log;
+    bool has(const std::string& prefix) const {
+        const std::string text = read_file(log).value_or("");
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = text.find('\n', at);
+            if (text.compare(at, prefix.size(), prefix) == 0) return true;
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        return false;
+    }
+};
+constexpr POINT on_probe{250, 700};
+
+Probe start_probe(const std::string& dir) {
+    Probe p;
+    p.log = dir + "\\probe.log";
+    SetEnvironmentVariableA("BENCH_PROBE_LOG", p.log.c_str());
+    SetEnvironmentVariableA("BENCH_PROBE_RECT", "100 600 300 200");
+    p.process = start_program("input_probe.exe");
+    expect_window("BenchProbe", "Bench probe", p.process.pid());
+    expect_until([&] { return p.has("painted"); }, "the probe is painted");
+    return p;
+}
+
+// The pointer of the X display, through xdotool: what a person's mouse
+// gives. Under Wine such input is not routed through the mouse capture, so
+// these cases hold up the menu's own watch on the pointer.
+constexpr char xdotool[] = "Z:\\usr\\bin\\xdotool";
+constexpr char unix_shell[] = "Z:\\bin\\sh";
+
+// Runs xdotool with `args` and returns once it has finished, true when it
+// succeeded. A Unix program started from here gives no handle to wait on,
+// so the shell around it leaves a mark when it is done.
+bool x_input(const std::string& args) {
+    static int runs = 0;
+    const std::string mark =
+        "/tmp/vbl_x_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs);
+    std::string mark_path = "Z:" + mark;
+    for (char& c : mark_path)
+        if (c == '/') c = '\\';
+    std::string line =
+        std::string(unix_shell) + " -c \"xdotool " + args + "; echo $? >" + mark + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return false;
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    std::optional<std::string> status;
+    wait_until([&] { return (status = read_file(mark_path)) && !status->empty(); });
+    delete_file(mark_path);
+    return status && status->rfind("0", 0) == 0;
+}
+
+// Moves the X pointer; true once Wine reports it there.
+bool x_move(POINT p) {
+    if (!x_input("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y))) return false;
+    return wait_until(
+        [&] {
+            POINT c{};
+            GetCursorPos(&c);
+            return c.x == p.x && c.y == p.y;
+        },
+        5000);
+}
+
+bool left_down() { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
+
+// Lets go of the X button whatever a case did: a press the menu's hook
+// discarded is still down for the X server.
+struct XButtonGuard {
+    bool pressed = false;
+    bool press() {
+        pressed = true;
+        return x_input("mousedown 1");
+    }
+    bool release() {
+        pressed = false;
+        return x_input("mouseup 1");
+    }
+    ~XButtonGuard() {
+        if (pressed) x_input("mouseup 1");
+    }
+};
+
+bool have_x_pointer() {
+    return GetFileAttributesA(xdotool) != INVALID_FILE_ATTRIBUTES &&
+           GetFileAttributesA(unix_shell) != INVALID_FILE_ATTRIBUTES && x_move({640, 480});
+}
+
+enum class Source { SendInput, XDisplay };
+
+class Beside : public MenuInput, public ::testing::WithParamInterface<Source> {};
+
+TEST_P(Beside, PressBesideClosesAndReachesNoOtherWindow) {
+    if (GetParam() == Source::XDisplay && !have_x_pointer())
+        GTEST_SKIP() << "no X pointer (xdotool)";
+    XButtonGuard x;
+    Probe probe = start_probe(dir_);
+    write(MenuSetup{});
+    ASSERT_TRUE(open());
+    if (GetParam() == Source::SendInput) {
+        ASSERT_TRUE(click(on_probe));
+    } else {
+        ASSERT_TRUE(x_move(on_probe));
+        ASSERT_TRUE(x.press());
+        ASSERT_TRUE(x.release());
+    }
+    expect_outcome(0);
+    EXPECT_FALSE(probe.has("ldown")) << "the press that closed the menu reached the window below";
+}
+
+TEST_P(Beside, PressHeldOnAnotherWindowStartsTheIconItIsReleasedOver) {
+    if (GetParam() == Source::XDisplay && !have_x_pointer())
+        GTEST_SKIP() << "no X pointer (xdotool)";
+    XButtonGuard x;
+    Probe probe = start_probe(dir_);
+    write(MenuSetup{});
+    if (GetParam() == Source::SendInput) {
+        ASSERT_TRUE(move_to(on_probe));
+        ASSERT_TRUE(press());
+        ASSERT_TRUE(open());
+        ASSERT_TRUE(move_to(cell_centre(2)));
+        ASSERT_TRUE(release());
+    } else {
+        ASSERT_TRUE(x_move(on_probe));
+        ASSERT_TRUE(x.press());
+        ASSERT_TRUE(expect_until([] { return left_down(); }, "the X press is seen"));
+        ASSERT_TRUE(open());
+        ASSERT_TRUE(x_move(cell_centre(2)));
+        ASSERT_TRUE(x.release());
+    }
+    expect_outcome(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, Beside, ::testing::Values(Source::SendInput, Source::XDisplay),
+                         [](const auto& info) {
+                             return info.param == Source::SendInput ? "SendInput" : "XDisplay";
+                         });
+
+}  // namespace
