@@ -172,8 +172,9 @@ inline std::vector<Answer> answers(const Peer& p) {
     return out;
 }
 
-// A menu that unrolls downwards from (500, 200): cell k spans y 220 + 40k
-// to 260 + 40k.
+// A menu that unrolls downwards from (500, 200): its window spans y 220 to
+// 260 + 40N, the icon next to the origin first and the Config icon at the
+// far end, so cell k is the (N - k)-th cell from the top.
 struct IconKeys {
     char letter = 'A';
     std::vector<std::pair<std::string, std::string>> keys;  // "" = "Icon %c" itself
@@ -220,9 +221,16 @@ inline OpenMenu open_menu(const MenuSetup& m, const std::string& work_dir = {},
     return o;
 }
 
+inline POINT cell_in_window(HWND menu, int k) {
+    const RECT r = window_rect(menu);
+    const int n = (r.bottom - r.top) / 40 - 1;
+    return {20, 40 * (n - k) + 20};
+}
+
 inline POINT cell_centre(HWND menu, int k) {
     const RECT r = window_rect(menu);
-    return {r.left + 20, r.top + 40 * k + 20};
+    const POINT p = cell_in_window(menu, k);
+    return {r.left + p.x, r.top + p.y};
 }
 
 // A real click on cell k with `mods` held from before the press until

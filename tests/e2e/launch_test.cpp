@@ -126,7 +126,7 @@ TEST_F(Launch, DroppedFilesFollowTheArguments) {
         write_menu(m);
         OpenMenu o = open_menu(m);
         ASSERT_TRUE(o.window);
-        ASSERT_TRUE(drop_files(o.window, {20, 60}, {a, b}));
+        ASSERT_TRUE(drop_files(o.window, cell_in_window(o.window, 1), {a, b}));
         ASSERT_TRUE(wait_done(p));
         EXPECT_EQ(record_value(p, "cmdline="), "\"" + p.exe() + "\"" + c.after_program);
         EXPECT_TRUE(o.process.wait_exit().has_value()) << "the menu did not end";
