@@ -16,14 +16,22 @@ fi
 # Headless: start the menu, wait until its cells are painted, take a picture.
 wine "$bin/runexact.exe"
 shot=$mode
-# The "Tools" menu unrolls to the right of (400,300): its first cell spans
-# x 420..459, y 280..319. Wait for the grey face of the cells.
+# The "Tools" menu unrolls to the right of (400,300): cells from x 420 on,
+# the Config icon (painted last) at x 620. Wait for its grey face, then for
+# two pictures in a row to be the same.
 for _ in $(seq 1 200); do
   import -window root "$shot" 2>/dev/null || true
-  px=$(convert "$shot" -format '%[pixel:p{430,285}]' info: 2>/dev/null || true)
+  px=$(convert "$shot" -format '%[pixel:p{622,282}]' info: 2>/dev/null || true)
   case "$px" in *192,192,192*|*"gray(192)"*|*"grey75"*) break ;; esac
   sleep 0.1
 done
+for _ in $(seq 1 50); do
+  sleep 0.2
+  import -window root "$shot.next.png" 2>/dev/null || true
+  if cmp -s <(convert "$shot" rgb:-) <(convert "$shot.next.png" rgb:-); then break; fi
+  mv "$shot.next.png" "$shot"
+done
+rm -f "$shot.next.png"
 # A little room around the menu makes the picture readable.
 convert "$shot" -crop 720x240+240+180 +repage "$shot"
 echo "Screenshot: $shot"
