@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/menu_settings.h"
 #include "menu/icon_source.h"
 
 namespace vimbrel {
@@ -82,13 +83,15 @@ Rect caption_label_rect(Extent text, Point anchor, Extent screen) {
 std::optional<std::string> caption_label_text(const SectionView& menu, int k, bool full_path,
                                               std::string_view config_text) {
     if (k == 0) return std::string(config_text.substr(0, max_caption_text));
-    const std::string order = menu.text("Icon Order", "", settings_text_limit);
+    // The same letter for cell k as painting and launching take.
+    const std::string order =
+        normalize_icon_order(menu.text("Icon Order", "", settings_text_limit));
     if (k < 1 || static_cast<std::size_t>(k) > order.size()) return std::nullopt;
-    const std::string icon = std::string("Icon ") + order[static_cast<std::size_t>(k) - 1];
+    const char letter = order[static_cast<std::size_t>(k) - 1];
 
-    std::string text = menu.text(icon + " Description", "", max_caption_text);
+    std::string text = menu.text(icon_key(letter, IconField::Description), "", max_caption_text);
     if (!text.empty()) return text;
-    text = menu.text(icon, "", max_caption_text);
+    text = menu.text(icon_key(letter, IconField::Program), "", max_caption_text);
     if (full_path) return text;
     const std::size_t backslash = text.rfind('\\');
     return backslash == std::string::npos ? text : text.substr(backslash + 1);
