@@ -1,0 +1,82 @@
+// Icons of program, library and icon files, read from the bytes of the file:
+// which icon is number i, which image of it the platform shows at the system
+// icon size, and that image drawn into 32-bit pixels the way the platform's
+// DrawIcon draws it. The platform's answers were measured under Wine; the
+// Windows-side test tests/e2e/icon_file_test.cpp holds this reader to them.
+//
+// A reader that is unsure never guesses: forms it does not decode (PNG
+// images, 16-bit programs, stretched or unusual bitmaps) give Unknown, and
+// the caller then asks the platform itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace vimbrel {
+
+using IconBytes = std::span<const std::uint8_t>;
+
+enum class IconStatus {
+    Found,    // the image (or, for drawing, the image drawn)
+    None,     // no such icon: no file that holds icons, an index past the
+              // last one, or a file whose directories are damaged
+    Unknown,  // a form this reader does not decode: ask the platform
+};
+
+// The size the platform draws icons at (the system icon size) and the
+// colour depth of the screen, whose images it prefers.
+struct IconWant {
+    int size = 32;
+    int depth = 32;
+};
+
+// One image of an icon as its directory describes it.
+struct IconEntry {
+    int width = 0;   // as stored: 0 with a height of 0 means 256
+    int height = 0;
+    int bit_count = 0;
+};
+
+// The image the platform picks for `want`: the nearest size first (the sum
+// of the width and height differences, width and height then both equal to
+// the best one's), then the bit count nearest the screen's depth; the first
+// of equals. -1 when there are no entries.
+int pick_icon_entry(std::span<const IconEntry> entries, IconWant want);
+
+// The RT_ICON number of the image picked from a group directory as a
+// program's resources hold it (6-byte header, 14-byte entries); -1 when the
+// directory holds none or is damaged.
+int pick_group_icon_id(IconBytes group, IconWant want);
+
+// Random access to a file: copies up to `size` bytes at `offset` into
+// `out` and returns how many it copied (fewer at the end of the file, 0
+// when it cannot read). The reader asks for a few small pieces per icon.
+using ReadIconFile =
+    std::function<std::size_t(std::uint64_t offset, std::size_t size, std::uint8_t* out)>;
+
+// A reader of a file held in memory.
+ReadIconFile read_from_memory(IconBytes file);
+
+struct IconPick {
+    IconStatus status = IconStatus::None;
+    std::vector<std::uint8_t> image;  // Found: the picked image's bytes
+};
+
+// Icon number `index` (counted from 0) of a file: a 32- or 64-bit program
+// or library counts its icon groups in resource directory order (named
+// groups first, then by number); an icon file holds icon 0 only.
+IconPick find_file_icon(const ReadIconFile& read, int index, IconWant want);
+
+// Draws an icon image (bitmap header, colours, image bits, AND mask) with
+// its top-left corner at (x, y) of a picture of width by height pixels,
+// rows top-down, each pixel 0x00RRGGBB. Images with alpha are blended,
+// others are ANDed with the mask and then XORed, as DrawIcon does. Nothing
+// is drawn unless the whole image can be; the parts outside the picture are
+// left out.
+IconStatus draw_icon_image(IconBytes image, IconWant want, std::uint32_t* pixels, int width,
+                           int height, int x, int y);
+
+}  // namespace vimbrel

@@ -1,0 +1,311 @@
+// The icon reader of the menu program held to the platform: for the same
+// bytes it must pick the image the platform picks and draw exactly the
+// pixels DrawIcon draws, for made-up icons of every form it reads and for
+// every icon of the programs and libraries Wine installs.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/icon_file.h"
+#include "tests/core/icon_fixtures.h"
+#include "tests/winlib/winlib.h"
+
+namespace {
+
+using vimbrel::IconStatus;
+using vimbrel::IconWant;
+using Pixels = std::vector<std::uint32_t>;
+
+IconWant screen_want() {
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+    return {GetSystemMetrics(SM_CXICON), depth};
+}
+
+// A square picture of 32-bit pixels (0x00RRGGBB, rows top-down) that GDI
+// can draw into.
+class Picture {
+public:
+    explicit Picture(int side) : side_(side) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = side;
+        bi.bmiHeader.biHeight = -side;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        dc_ = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        bits_ = static_cast<std::uint32_t*>(bits);
+    }
+    ~Picture() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    void fill(const Pixels& p) { std::copy(p.begin(), p.end(), bits_); }
+    Pixels pixels() const {
+        GdiFlush();
+        Pixels p(bits_, bits_ + side_ * side_);
+        for (auto& v : p) v &= 0xFFFFFF;
+        return p;
+    }
+
+private:
+    int side_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    std::uint32_t* bits_;
+};
+
+// Backgrounds that show what a blend or an XOR does: the cell's face grey,
+// and a pattern with every channel value.
+Pixels face(int side) { return Pixels(static_cast<std::size_t>(side) * side, 0xC0C0C0); }
+Pixels pattern(int side) {
+    Pixels p(static_cast<std::size_t>(side) * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            p[y * side + x] = static_cast<std::uint32_t>((x * 8 + y) & 0xFF) << 16 |
+                              static_cast<std::uint32_t>((y * 8 + x * 3) & 0xFF) << 8 |
+                              static_cast<std::uint32_t>((x * y) & 0xFF);
+    return p;
+}
+
+constexpr int side = 40;  // a cell, the image 4 pixels in
+constexpr int inset = 4;
+
+Pixels platform_draws(HICON icon, const Pixels& background) {
+    Picture pic(side);
+    pic.fill(background);
+    DrawIcon(pic.dc(), inset, inset, icon);
+    return pic.pixels();
+}
+
+Pixels reader_draws(vimbrel::IconBytes image, IconWant want, const Pixels& background,
+                    IconStatus* status) {
+    Pixels p = background;
+    *status = vimbrel::draw_icon_image(image, want, p.data(), side, side, inset, inset);
+    return p;
+}
+
+std::string temp_path(const char* name) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    return std::string(dir) + name;
+}
+
+bool write_bytes(const std::string& path, const iconfix::Bytes& b) {
+    return bench::write_file(path, std::string(b.begin(), b.end()));
+}
+
+std::vector<std::uint8_t> read_bytes(const std::string& path) {
+    const auto text = bench::read_file(path);
+    return text ? std::vector<std::uint8_t>(text->begin(), text->end())
+                : std::vector<std::uint8_t>{};
+}
+
+// ---------------------------------------------------------------- choice
+
+TEST(IconFileOnThePlatform, PicksTheImageLookupIconIdPicks) {
+    const IconWant want = screen_want();
+    const int sizes[] = {0, 16, 24, 31, 32, 33, 48, 64};
+    const int bits[] = {0, 1, 4, 8, 16, 24, 32, 40};
+    std::uint32_t seed = 4711;
+    auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    for (int round = 0; round < 5000; ++round) {
+        const std::size_t n = 1 + next() % 6;
+        iconfix::Bytes group;
+        iconfix::put16(group, 0);
+        iconfix::put16(group, 1);
+        iconfix::put16(group, static_cast<std::uint32_t>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            const int w = sizes[next() % 8];
+            const int h = next() % 2 ? w : sizes[next() % 8];
+            iconfix::put_entry_head(group, {w, h, bits[next() % 8], iconfix::Bytes(100)});
+            iconfix::put16(group, static_cast<std::uint32_t>(i + 1));
+        }
+        const int platform =
+            LookupIconIdFromDirectoryEx(group.data(), TRUE, want.size, want.size, LR_DEFAULTCOLOR);
+        ASSERT_EQ(vimbrel::pick_group_icon_id(group, want), platform) << "round " << round;
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+// Every colour and alpha over every background value: a 256 by 256 image
+// whose column is the colour and whose row is the alpha.
+TEST(IconFileOnThePlatform, BlendsAsThePlatformBlends) {
+    constexpr int n = 256;
+    const iconfix::Bytes image = iconfix::image(n, 32, {}, [](int x, int y) {
+        return static_cast<std::uint32_t>(y) << 24 | static_cast<std::uint32_t>(x) << 16 |
+               static_cast<std::uint32_t>(255 - x) << 8 | static_cast<std::uint32_t>(x * 37 & 255);
+    });
+    HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(image.data()),
+                                          static_cast<DWORD>(image.size()), TRUE, 0x00030000, n, n,
+                                          LR_DEFAULTCOLOR);
+    ASSERT_TRUE(icon);
+    Picture pic(n);
+    for (std::uint32_t d = 0; d < 256; ++d) {
+        const Pixels background(n * n, d << 16 | (d ^ 0x5A) << 8 | (255 - d));
+        pic.fill(background);
+        DrawIconEx(pic.dc(), 0, 0, icon, n, n, 0, nullptr, DI_NORMAL);
+        Pixels ours = background;
+        ASSERT_EQ(vimbrel::draw_icon_image(image, {n, 32}, ours.data(), n, n, 0, 0),
+                  IconStatus::Found);
+        ASSERT_EQ(ours, pic.pixels()) << "background " << d;
+    }
+    DestroyIcon(icon);
+}
+
+struct Made {
+    const char* what;
+    iconfix::Bytes image;
+};
+
+std::vector<Made> made_images() {
+    auto masked_ring = [](int x, int y) { return x < 3 || y < 3 || (x + y) % 7 == 0; };
+    auto spread = [](std::uint32_t count) {
+        return [count](int x, int y) { return static_cast<std::uint32_t>(x * 5 + y * 3) % count; };
+    };
+    std::vector<std::uint32_t> c16(16), c256(256);
+    for (std::uint32_t i = 0; i < 16; ++i) c16[i] = i * 0x0F1F2F;
+    for (std::uint32_t i = 0; i < 256; ++i) c256[i] = (i * 0x010305) & 0xFFFFFF;
+    return {
+        {"1 bit black and white", iconfix::image(32, 1, {0x000000, 0xFFFFFF}, spread(2), masked_ring)},
+        {"1 bit white and black", iconfix::image(32, 1, {0xFFFFFF, 0x000000}, spread(2), masked_ring)},
+        {"1 bit in colour", iconfix::image(32, 1, {0x336699, 0xCC9933}, spread(2), masked_ring)},
+        {"4 bits", iconfix::image(32, 4, c16, spread(16), masked_ring)},
+        {"4 bits, 7 colours", iconfix::image(32, 4, std::vector<std::uint32_t>(c16.begin(), c16.begin() + 7), spread(7), masked_ring)},
+        {"8 bits", iconfix::image(32, 8, c256, spread(256), masked_ring)},
+        {"24 bits", iconfix::image(32, 24, {}, [](int x, int y) { return static_cast<std::uint32_t>(x * 8) << 16 | static_cast<std::uint32_t>(y * 8) << 8 | 0x40u; }, masked_ring)},
+        {"32 bits, no alpha", iconfix::image(32, 32, {}, [](int x, int y) { return static_cast<std::uint32_t>(x * 8) << 8 | static_cast<std::uint32_t>(y * 8); }, masked_ring)},
+        {"32 bits, alpha", iconfix::image(32, 32, {}, [](int x, int y) { return static_cast<std::uint32_t>(x * 8 + y) << 24 | static_cast<std::uint32_t>(y * 8) << 16 | 0x8040u; }, masked_ring)},
+        {"32 bits, one pixel of alpha", iconfix::image(32, 32, {}, [](int x, int y) { return (x == 9 && y == 9 ? 0x01000000u : 0u) | static_cast<std::uint32_t>(x * 8) << 8; }, masked_ring)},
+    };
+}
+
+TEST(IconFileOnThePlatform, MadeUpImagesDrawAsDrawIcon) {
+    const IconWant want = screen_want();
+    const std::string ico = temp_path("vimbrel-icon-test.ico");
+    for (const Made& m : made_images()) {
+        SCOPED_TRACE(m.what);
+        HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(m.image.data()),
+                                              static_cast<DWORD>(m.image.size()), TRUE, 0x00030000,
+                                              want.size, want.size, LR_DEFAULTCOLOR);
+        ASSERT_TRUE(icon);
+        // And the same image as an icon file, through the shell and through
+        // the reader.
+        ASSERT_TRUE(write_bytes(ico, iconfix::icon_file({{32, 32, 4, m.image}})));
+        HICON extracted = ExtractIconA(GetModuleHandleA(nullptr), ico.c_str(), 0);
+        ASSERT_TRUE(extracted);
+        const auto file = read_bytes(ico);
+        const vimbrel::IconPick pick =
+            vimbrel::find_file_icon(vimbrel::read_from_memory(file), 0, want);
+        ASSERT_EQ(pick.status, IconStatus::Found);
+        for (const Pixels& background : {face(side), pattern(side)}) {
+            IconStatus status;
+            const Pixels ours = reader_draws(pick.image, want, background, &status);
+            ASSERT_EQ(status, IconStatus::Found);
+            EXPECT_EQ(ours, platform_draws(icon, background));
+            EXPECT_EQ(ours, platform_draws(extracted, background));
+        }
+        DestroyIcon(icon);
+        DestroyIcon(extracted);
+    }
+    DeleteFileA(ico.c_str());
+}
+
+TEST(IconFileOnThePlatform, FilesWithoutSuchAnIconGiveNone) {
+    const IconWant want = screen_want();
+    const iconfix::Bytes image = iconfix::solid_image(0x123456);
+    const struct {
+        const char* what;
+        iconfix::Bytes file;
+        UINT index;
+    } cases[] = {
+        {"second icon of an icon file", iconfix::icon_file({{32, 32, 4, image}}), 1},
+        {"cursor file", iconfix::icon_file({{32, 32, 4, image}}, 2), 0},
+        {"text file", {'t', 'e', 'x', 't', '\r', '\n'}, 0},
+        {"empty file", {}, 0},
+        {"DOS program", {'M', 'Z', 0x90, 0, 3, 0, 0, 0}, 0},
+        {"program without icons", iconfix::pe_file(true, {}), 0},
+        {"past the last group", iconfix::pe_file(false, {{"", 1, {{32, 32, 4, image}}}}), 1},
+    };
+    const std::string path = temp_path("vimbrel-icon-test.bin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(write_bytes(path, c.file));
+        HICON icon = ExtractIconA(GetModuleHandleA(nullptr), path.c_str(), c.index);
+        EXPECT_EQ(icon, nullptr);
+        if (icon && icon != reinterpret_cast<HICON>(1)) DestroyIcon(icon);
+        EXPECT_EQ(vimbrel::find_file_icon(vimbrel::read_from_memory(c.file),
+                                          static_cast<int>(c.index), want)
+                      .status,
+                  IconStatus::None);
+    }
+    DeleteFileA(path.c_str());
+}
+
+// The programs and libraries of the Wine installation, every icon of each:
+// what the reader draws is what the shell's icon draws, and where the shell
+// finds no icon the reader finds none either.
+TEST(IconFileOnThePlatform, EveryInstalledIconDrawsAsExtractIcon) {
+    const IconWant want = screen_want();
+    const std::string windows = bench::windows_dir();
+    std::vector<std::string> files = {windows + "\\system32\\shell32.dll",
+                                      windows + "\\system32\\user32.dll",
+                                      windows + "\\system32\\comctl32.dll"};
+    for (const std::string& dir : {windows, windows + "\\system32"}) {
+        WIN32_FIND_DATAA found;
+        HANDLE h = FindFirstFileA((dir + "\\*.exe").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        do files.push_back(dir + "\\" + found.cFileName);
+        while (FindNextFileA(h, &found));
+        FindClose(h);
+    }
+    int drawn = 0, left_to_platform = 0;
+    for (const std::string& f : files) {
+        const auto bytes = read_bytes(f);
+        for (int index = 0;; ++index) {
+            SCOPED_TRACE(f + " icon " + std::to_string(index));
+            HICON icon = ExtractIconA(GetModuleHandleA(nullptr), f.c_str(), static_cast<UINT>(index));
+            const vimbrel::IconPick pick =
+                vimbrel::find_file_icon(vimbrel::read_from_memory(bytes), index, want);
+            if (!icon || icon == reinterpret_cast<HICON>(1)) {
+                EXPECT_EQ(pick.status, IconStatus::None);
+                break;
+            }
+            ASSERT_NE(pick.status, IconStatus::None);
+            bool left = pick.status == IconStatus::Unknown;
+            for (const Pixels& background : {face(side), pattern(side)}) {
+                if (left) break;
+                IconStatus status;
+                const Pixels ours = reader_draws(pick.image, want, background, &status);
+                if (status == IconStatus::Unknown) {
+                    left = true;
+                    break;
+                }
+                ASSERT_EQ(status, IconStatus::Found);
+                ASSERT_EQ(ours, platform_draws(icon, background));
+            }
+            DestroyIcon(icon);
+            ++(left ? left_to_platform : drawn);
+        }
+    }
+    std::printf("%zu files: %d icons drawn by the reader, %d left to the platform\n", files.size(),
+                drawn, left_to_platform);
+    EXPECT_GT(drawn, 100);
+}
+
+}  // namespace
