@@ -10,6 +10,7 @@
 #include "menu/launch_rules.h"
 #include "menu/menu_window.h"
 #include "menu/paint_win32.h"
+#include "menu/shell_win32.h"
 
 namespace vimbrel {
 
@@ -73,7 +74,7 @@ void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
     se.lpParameters = params.c_str();
     se.lpDirectory = dir.empty() ? nullptr : dir.c_str();
     se.nShow = show;
-    const bool ok = ShellExecuteExA(&se) != FALSE;
+    const bool ok = shell_execute_ex(&se) != FALSE;
     const int error = static_cast<int>(reinterpret_cast<INT_PTR>(se.hInstApp));
 
     switch (launch_outcome(ok, error)) {

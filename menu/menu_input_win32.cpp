@@ -13,6 +13,7 @@
 #include "menu/icon_properties_win32.h"
 #include "menu/launch_win32.h"
 #include "menu/paint_win32.h"
+#include "menu/shell_win32.h"
 #include "resources/resource.h"
 
 namespace vimbrel {
@@ -197,7 +198,7 @@ void start_menu_input(MenuWindow& w) {
     w.input.single_click =
         Win32Profile(vimbrel_ini).read_int(preferences_section, "SingleClickLaunch", 1) != 0;
     if (w.input.sticky)
-        DragAcceptFiles(w.hwnd, TRUE);
+        drag_accept_files(w.hwnd, TRUE);
     else
         SetCapture(w.hwnd);
     settle_hook(w);
@@ -257,17 +258,17 @@ LRESULT input_on_system_key(MenuWindow& w, WPARAM wp, LPARAM lp) {
 
 void input_on_drop_files(MenuWindow& w, HDROP drop) {
     POINT at{};
-    DragQueryPoint(drop, &at);
+    drag_query_point(drop, &at);
     std::vector<std::string> paths;
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = drag_query_file(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+        const UINT length = drag_query_file(drop, i, nullptr, 0);
         std::string path(length + 1, '\0');
-        path.resize(DragQueryFileA(drop, i, path.data(), length + 1));
+        path.resize(drag_query_file(drop, i, path.data(), length + 1));
         paths.push_back(path);
     }
     // Released before anything else: the launch may close the window.
-    DragFinish(drop);
+    drag_finish(drop);
     if (w.input.mode != MenuMode::Normal) return;
 
     RECT c;

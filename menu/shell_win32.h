@@ -1,0 +1,23 @@
+// The shell functions the menu program uses, loaded on first use: linking
+// the shell library costs several milliseconds at every start (measured
+// under Wine), and most menus are shown and closed without needing it.
+// Each function behaves as the shell's own; when the library cannot be
+// loaded it fails the way the shell's function reports failure.
+#pragma once
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+namespace vimbrel {
+
+BOOL shell_execute_ex(SHELLEXECUTEINFOA* info);
+HINSTANCE find_executable(const char* file, const char* directory, char* result);
+HICON extract_icon(HINSTANCE instance, const char* file, UINT index);
+
+void drag_accept_files(HWND hwnd, BOOL accept);
+UINT drag_query_file(HDROP drop, UINT index, char* buffer, UINT size);
+BOOL drag_query_point(HDROP drop, POINT* point);
+void drag_finish(HDROP drop);
+
+}  // namespace vimbrel
