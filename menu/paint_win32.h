@@ -15,23 +15,24 @@ struct MenuWindow;
 // Icon padding inside a 40 by 40 cell: the 32 by 32 image sits in the well.
 constexpr int icon_inset = 4;
 
-// The image of a source; the caller owns it and destroys it with
-// DestroyIcon. nullptr when the file holds no such icon.
+// The image of a source as an icon object; the caller owns it and destroys
+// it with DestroyIcon. nullptr when the file holds no such icon. Painting
+// reads the images from the icon files' bytes instead and uses this only
+// for forms that reader leaves to the platform.
 HICON load_icon_image(const IconSource& source);
 
-// The image of cell k of a menu, read afresh from the settings file.
+// The image of cell k of a menu as an icon object (kept by a launch), read
+// afresh from the settings file.
 HICON icon_image_of_cell(std::string_view menu_name, int k);
-
-// Draws cell k: the background bitmap (only with icon borders on; without
-// them what lay below the window), then the image (if any) 4 pixels in from
-// the cell's top-left corner.
-void draw_cell(const MenuWindow& w, HDC dc, HICON icon, HBITMAP background, int k);
 
 // Without icon borders: takes the copy of what lies below the screen
 // rectangle `r` that the window is about to be moved to.
 void take_backdrop(MenuWindow& w, const Rect& r);
 
-// Redraws cell k of the window in the look of `background`, outside a paint.
+// Redraws cell k of the window in the look of `background`, outside a paint:
+// the background bitmap (only with icon borders on; without them what lay
+// below the window), then the image (if any) 4 pixels in from the cell's
+// top-left corner.
 void redraw_cell(MenuWindow& w, int k, HBITMAP background);
 
 // The paint message: every cell of the update rectangle in the normal look,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -346,6 +347,159 @@ TEST_F(MenuShow, IconsComeFromTheirIconFileAndIndex) {
     expect_exit_code(o.process, 0);
     DeleteFileA((dir + "\\TOOL.EXE").c_str());
     RemoveDirectoryA(dir.c_str());
+}
+
+// The icons a real menu holds: Wine's programs with their own icons and
+// library icons by index, as the paint benchmark uses them.
+const char* const wine_programs[] = {
+    "notepad.exe",           "regedit.exe",          "system32\\winefile.exe",
+    "system32\\cmd.exe",     "system32\\winemine.exe", "system32\\taskmgr.exe",
+    "system32\\write.exe",   "system32\\clock.exe",  "system32\\control.exe",
+    "system32\\winecfg.exe", "system32\\winhlp32.exe", "system32\\iexplore.exe",
+    "explorer.exe"};
+
+struct Drawn {
+    std::string program;  // "Icon %c"
+    std::string extra;    // further "Icon %c ..." lines
+    std::string file;     // what the shell is asked for
+    UINT index;
+};
+
+// Whether the shell's icon has an alpha channel (blended when drawn).
+bool has_alpha(const std::string& file, UINT index) {
+    HICON icon = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), index);
+    if (!icon || icon == reinterpret_cast<HICON>(1)) return false;
+    ICONINFO info{};
+    bool alpha = false;
+    if (GetIconInfo(icon, &info) && info.hbmColor) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = 32;
+        bi.bmiHeader.biHeight = -32;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        std::vector<DWORD> px(32 * 32);
+        HDC screen = GetDC(nullptr);
+        GetDIBits(screen, info.hbmColor, 0, 32, px.data(), &bi, DIB_RGB_COLORS);
+        ReleaseDC(nullptr, screen);
+        for (DWORD p : px) alpha = alpha || (p >> 24) != 0;
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+    return alpha;
+}
+
+// Menus of up to 25 icons unrolled to the Right from (100, 500), each
+// with an icon whose file is missing last: its cell shows the background
+// the others are compared on.
+std::vector<std::vector<Drawn>> bench_menus() {
+    const std::string windows = windows_dir();
+    const std::string shell32 = windows + "\\system32\\shell32.dll";
+    std::vector<Drawn> programs;
+    for (const char* p : wine_programs) {
+        const std::string path = windows + "\\" + p;
+        programs.push_back({path, "", path, 0});
+    }
+    // A bare name is looked for along the search path, as the shell does.
+    programs.push_back({"notepad.exe", "", "notepad.exe", 0});
+    std::vector<Drawn> library;
+    for (UINT i = 3; i <= 15; ++i)
+        library.push_back({"C:\\docs\\file.txt", "IconFile=" + shell32 + "\nIconIndex=" +
+                                                     std::to_string(i),
+                           shell32, i});
+    return {programs, library};
+}
+
+Menu menu_of(const std::vector<Drawn>& icons) {
+    Menu m;
+    m.name = "Bench icons";
+    m.direction = 1004;
+    m.origin = {100, 500};
+    for (std::size_t i = 0; i <= icons.size(); ++i) {
+        const char c = static_cast<char>('A' + i);
+        if (i == icons.size()) {
+            m.icons.push_back({c, "C:\\NOWHERE\\LAST.EXE", ""});
+            break;
+        }
+        std::string extra;
+        std::size_t from = 0;
+        const std::string& e = icons[i].extra;
+        while (from < e.size()) {
+            const std::size_t to = std::min(e.find('\n', from), e.size());
+            if (!extra.empty()) extra += "\r\n";
+            extra += std::string("Icon ") + c + " " + e.substr(from, to - from);
+            from = to + 1;
+        }
+        m.icons.push_back({c, icons[i].program, extra});
+    }
+    return m;
+}
+
+TEST_F(MenuShow, CellsShowWhatTheShellsIconDraws) {
+    bool alpha_seen = false;
+    for (const std::vector<Drawn>& icons : bench_menus()) {
+        const Menu m = menu_of(icons);
+        write_settings(m);
+        Opened o = open_menu(m.name);
+        ASSERT_TRUE(o.window);
+        const int n = static_cast<int>(m.icons.size());
+        const RECT window{120, 480, 120 + 40 * (n + 1), 520};
+        ASSERT_TRUE(expect_until([&] { return same_rect(window, window_rect(o.window)); },
+                                 "the menu placed"));
+        const RECT empty = cell_rect(window, n, n, 1004);
+        ASSERT_TRUE(expect_until([&] { return shows_normal_look(capture_screen(empty)); },
+                                 "the last cell shows its background only"));
+        const Image background = capture_screen(empty);
+        // The Config icon is the program's third icon as the shell counts them.
+        const Image config = icon_drawn_on(background, program_path("VIMBREL.EXE"), 2);
+        ASSERT_FALSE(config.empty());
+        EXPECT_TRUE(expect_until(
+            [&] { return capture_screen(cell_rect(window, 0, n, 1004)).pixels == config.pixels; },
+            "the Config icon"));
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            const Drawn& d = icons[i];
+            SCOPED_TRACE(d.file + " icon " + std::to_string(d.index));
+            // A program without icons (Wine's write.exe) shows the background.
+            Image want = icon_drawn_on(background, d.file, d.index);
+            if (want.empty()) want = background;
+            alpha_seen = alpha_seen || has_alpha(d.file, d.index);
+            const RECT cell = cell_rect(window, static_cast<int>(i) + 1, n, 1004);
+            expect_until([&] { return capture_screen(cell).pixels == want.pixels; },
+                         "the cell shows the shell's icon");
+        }
+        PostMessageA(o.window, WM_CLOSE, 0, 0);
+        expect_exit_code(o.process, 0);
+    }
+    EXPECT_TRUE(alpha_seen) << "no icon with alpha among them";
+}
+
+TEST_F(MenuShow, WithoutIconBordersIconsStandOnWhatLiesBelow) {
+    const std::vector<Drawn> icons = bench_menus()[1];
+    Menu m = menu_of(icons);
+    const int n = static_cast<int>(m.icons.size());
+    const RECT window{120, 480, 120 + 40 * (n + 1), 520};
+    Backdrop backdrop(RECT{window.left - 40, window.top - 40, window.right + 40,
+                           window.bottom + 40});
+    ASSERT_TRUE(wait_pixel({window.left + 1, window.top + 1}, below));
+    write_settings(m, "IconBorders=0\r\n");
+    Opened o = open_menu(m.name);
+    ASSERT_TRUE(o.window);
+    ASSERT_TRUE(expect_until([&] { return same_rect(window, window_rect(o.window)); },
+                             "the menu placed"));
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        SCOPED_TRACE(icons[i].index);
+        const Image want = icon_drawn_on(solid(below), icons[i].file, icons[i].index);
+        ASSERT_FALSE(want.empty());
+        const RECT cell = cell_rect(window, static_cast<int>(i) + 1, n, 1004);
+        expect_until([&] { return capture_screen(cell).pixels == want.pixels; },
+                     "the icon on what lies below");
+    }
+    const Image config = icon_drawn_on(solid(below), program_path("VIMBREL.EXE"), 2);
+    expect_until(
+        [&] { return capture_screen(cell_rect(window, 0, n, 1004)).pixels == config.pixels; },
+        "the Config icon on what lies below");
+    EXPECT_EQ(capture_screen(cell_rect(window, n, n, 1004)).pixels, solid(below).pixels);
 }
 
 TEST_F(MenuShow, WithoutIconBordersWhatLiesBelowShowsThrough) {
