@@ -1,8 +1,10 @@
 #include "common/icon_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vimbrel {
@@ -143,52 +145,75 @@ struct DirEntry {
     std::uint32_t target = 0;
 };
 
-// How many entries the resource directory at `offset` (from the root)
-// holds: named ones first, then numbered ones.
-std::optional<std::size_t> entry_count(const PeFile& pe, std::uint32_t offset) {
-    const auto header = fetch(*pe.read, pe.resources + offset, 16);
-    if (!header) return std::nullopt;
-    return std::size_t{*u16(*header, 12)} + *u16(*header, 14);
+// A resource directory at `offset` (from the root): how many entries it
+// holds, named ones first, then numbered ones, and the first `wanted` of
+// them. Most directories are short: their header and entries come in one
+// read.
+struct Directory {
+    std::size_t count = 0;
+    std::vector<DirEntry> entries;
+};
+
+constexpr std::size_t entries_read_ahead = 16;
+
+std::optional<Directory> directory(const PeFile& pe, std::uint32_t offset, std::size_t wanted) {
+    const std::uint64_t at = pe.resources + offset;
+    std::uint8_t ahead[16 + 8 * entries_read_ahead];
+    const std::size_t got = (*pe.read)(at, sizeof ahead, ahead);
+    const IconBytes head(ahead, got < sizeof ahead ? got : sizeof ahead);
+    const auto named = u16(head, 12), numbered = u16(head, 14);
+    if (!named || !numbered) return std::nullopt;
+    Directory d;
+    d.count = std::size_t{*named} + *numbered;
+    const std::size_t n = std::min(d.count, wanted);
+    std::optional<std::vector<std::uint8_t>> rest;
+    IconBytes list = head.subspan(16);
+    if (list.size() < 8 * n) {
+        rest = fetch(*pe.read, at + 16, 8 * n);
+        if (!rest) return std::nullopt;
+        list = *rest;
+    }
+    d.entries.resize(n);
+    for (std::size_t i = 0; i < n; ++i) d.entries[i] = {*u32(list, 8 * i), *u32(list, 8 * i + 4)};
+    return d;
 }
 
-std::optional<std::vector<DirEntry>> entries(const PeFile& pe, std::uint32_t offset,
-                                             std::size_t first, std::size_t count) {
-    const auto bytes = fetch(*pe.read, pe.resources + offset + 16 + 8 * first, 8 * count);
+std::optional<DirEntry> directory_entry(const PeFile& pe, std::uint32_t offset,
+                                        std::size_t index) {
+    const auto d = directory(pe, offset, std::min(index + 1, entries_read_ahead));
+    if (!d || index >= d->count) return std::nullopt;
+    if (index < d->entries.size()) return d->entries[index];
+    const auto bytes = fetch(*pe.read, pe.resources + offset + 16 + 8 * index, 8);
     if (!bytes) return std::nullopt;
-    std::vector<DirEntry> list(count);
-    for (std::size_t i = 0; i < count; ++i)
-        list[i] = {*u32(*bytes, 8 * i), *u32(*bytes, 8 * i + 4)};
-    return list;
+    return DirEntry{*u32(*bytes, 0), *u32(*bytes, 4)};
 }
 
-std::optional<std::vector<DirEntry>> directory(const PeFile& pe, std::uint32_t offset) {
-    const auto count = entry_count(pe, offset);
-    if (!count) return std::nullopt;
-    return entries(pe, offset, 0, *count);
-}
+// The directories of the two icon types, from the root: their offsets.
+struct IconTypes {
+    std::optional<std::uint32_t> groups;
+    std::optional<std::uint32_t> images;
+};
 
-// The directory of a resource type: its offset from the root.
-std::optional<std::uint32_t> type_directory(const PeFile& pe, std::uint32_t type) {
-    const auto root = directory(pe, 0);
-    if (!root) return std::nullopt;
-    for (const DirEntry& e : *root)
-        if (!(e.name & name_bit) && e.name == type) {
-            if (!(e.target & subdirectory_bit)) return std::nullopt;
-            return e.target & ~subdirectory_bit;
-        }
-    return std::nullopt;
+IconTypes icon_types(const PeFile& pe) {
+    IconTypes t;
+    const auto root = directory(pe, 0, SIZE_MAX);
+    if (!root) return t;
+    for (const DirEntry& e : root->entries) {
+        if ((e.name & name_bit) || !(e.target & subdirectory_bit)) continue;
+        // The first entry of a type counts.
+        if (e.name == rt_group_icon && !t.groups) t.groups = e.target & ~subdirectory_bit;
+        if (e.name == rt_icon && !t.images) t.images = e.target & ~subdirectory_bit;
+    }
+    return t;
 }
 
 // The data of a resource's first language, at most `limit` bytes of it.
 std::optional<std::vector<std::uint8_t>> resource_data(const PeFile& pe, const DirEntry& resource,
                                                        std::size_t limit) {
     if (!(resource.target & subdirectory_bit)) return std::nullopt;
-    const std::uint32_t languages = resource.target & ~subdirectory_bit;
-    const auto count = entry_count(pe, languages);
-    if (!count || *count == 0) return std::nullopt;
-    const auto first = entries(pe, languages, 0, 1);
-    if (!first || (first->front().target & subdirectory_bit)) return std::nullopt;
-    const auto data = fetch(*pe.read, pe.resources + first->front().target, 8);
+    const auto first = directory_entry(pe, resource.target & ~subdirectory_bit, 0);
+    if (!first || (first->target & subdirectory_bit)) return std::nullopt;
+    const auto data = fetch(*pe.read, pe.resources + first->target, 8);
     if (!data) return std::nullopt;
     const std::uint32_t rva = *u32(*data, 0), size = *u32(*data, 4);
     const auto offset = pe.offset_of(rva, size);
@@ -204,22 +229,18 @@ std::size_t image_limit(IconWant want) {
 }
 
 IconPick pe_icon(const PeFile& pe, int index, IconWant want) {
-    const auto groups = type_directory(pe, rt_group_icon);
-    if (!groups) return {};
-    const auto count = entry_count(pe, *groups);
-    if (!count || static_cast<std::size_t>(index) >= *count) return {};
-    const auto entry = entries(pe, *groups, static_cast<std::size_t>(index), 1);
+    const IconTypes types = icon_types(pe);
+    if (!types.groups || !types.images) return {};
+    const auto entry = directory_entry(pe, *types.groups, static_cast<std::size_t>(index));
     if (!entry) return {};
     // A group has at most 65535 images of 14 bytes.
-    const auto group = resource_data(pe, entry->front(), 6 + 14 * 65535);
+    const auto group = resource_data(pe, *entry, 6 + 14 * 65535);
     if (!group) return {};
     const int id = pick_group_icon_id(*group, want);
     if (id < 0) return {};
-    const auto images = type_directory(pe, rt_icon);
+    const auto images = directory(pe, *types.images, SIZE_MAX);
     if (!images) return {};
-    const auto list = directory(pe, *images);
-    if (!list) return {};
-    for (const DirEntry& e : *list) {
+    for (const DirEntry& e : images->entries) {
         if ((e.name & name_bit) || e.name != static_cast<std::uint32_t>(id)) continue;
         auto image = resource_data(pe, e, image_limit(want));
         if (!image) return {};

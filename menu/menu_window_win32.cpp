@@ -44,6 +44,10 @@ LRESULT OnCreate(MenuWindow& w) {
     start_menu_input(w);
     g_app.menu_window = w.hwnd;
     start_caption_help(w);
+    // Placed before the window is first shown: moving the shown window
+    // costs a few milliseconds more under Wine, and without borders the
+    // copy of what lies below is taken before the window covers it.
+    place_menu_window(w);
     return 0;
 }
 

@@ -79,10 +79,9 @@ struct Want {
     bool readable = false;
 };
 
-Want icon_want() {
-    HDC screen = GetDC(nullptr);
-    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-    ReleaseDC(nullptr, screen);
+// `dc` draws on the screen, so it has the screen's depth.
+Want icon_want(HDC dc) {
+    const int depth = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
     const int size = GetSystemMetrics(SM_CXICON);
     return {{size, depth}, depth >= 24 && size == GetSystemMetrics(SM_CYICON)};
 }
@@ -203,16 +202,28 @@ void draw_source_image(Canvas& c, OpenFiles& open, const IconSource& source, con
     DestroyIcon(icon);
 }
 
+// What a drawing holds until it is put away, once its pixels are on the
+// screen: the picture and the icon files.
+struct Drawing {
+    Canvas canvas;
+    OpenFiles files;
+};
+
+void put_away(Drawing& d) {
+    close_icon_files(d.files);
+    if (d.canvas.dc) close_canvas(d.canvas);
+}
+
 // Draws cells high down to low into the device context: each cell's
 // background (the look's bitmap, or without icon borders what lay below
 // the window), then its image.
-void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background) {
+void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background, Drawing& d) {
     if (span.empty) return;
     const int n = w.input.count, direction = w.input.direction;
     const Point a = cell_position(span.low, n, direction), b = cell_position(span.high, n, direction);
     const Rect area{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x) + cell_size,
                     std::abs(a.y - b.y) + cell_size};
-    Canvas c;
+    Canvas& c = d.canvas;
     if (!open_canvas(c, dc, area)) return;
     // One device context holds the background for every cell. Cells
     // without a background of their own (no bitmap, or no copy of what
@@ -230,24 +241,21 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background)
     SectionEntries entries;
     if (span.high >= 1) entries = Win32Profile(vimbrel_ini).read_section(w.menu_name);
     const SectionView menu(entries);
-    const Want want = icon_want();
-    OpenFiles open;
+    const Want want = icon_want(dc);
     for (int k = span.high; k >= span.low; --k) {
         const Point cell = cell_position(k, n, direction);
         const Point at{cell.x - area.left, cell.y - area.top};
         if (below_dc && g_app.icon_borders)
             BitBlt(c.dc, at.x, at.y, cell_size, cell_size, below_dc, 0, 0, SRCCOPY);
-        draw_source_image(c, open, icon_source(menu, k), want,
+        draw_source_image(c, d.files, icon_source(menu, k), want,
                           {at.x + icon_inset, at.y + icon_inset});
     }
-    close_icon_files(open);
     if (below_dc) {
         SelectObject(below_dc, below_old);
         DeleteDC(below_dc);
     }
     GdiFlush();
     BitBlt(dc, area.left, area.top, area.width, area.height, c.dc, 0, 0, SRCCOPY);
-    close_canvas(c);
 }
 
 }  // namespace
@@ -299,8 +307,10 @@ void take_backdrop(MenuWindow& w, const Rect& r) {
 void redraw_cell(MenuWindow& w, int k, HBITMAP background) {
     if (k < 0 || k > w.input.count) return;
     HDC dc = GetDC(w.hwnd);
-    draw_cells(w, dc, {k, k, false}, background);
+    Drawing d;
+    draw_cells(w, dc, {k, k, false}, background, d);
     ReleaseDC(w.hwnd, dc);
+    put_away(d);
 }
 
 void paint_menu_window(MenuWindow& w) {
@@ -308,8 +318,10 @@ void paint_menu_window(MenuWindow& w) {
     HDC dc = BeginPaint(w.hwnd, &ps);
     const Rect update{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
                       ps.rcPaint.bottom - ps.rcPaint.top};
-    draw_cells(w, dc, cells_in_rect(update, w.input.count, w.input.direction), w.normal_bitmap);
+    Drawing d;
+    draw_cells(w, dc, cells_in_rect(update, w.input.count, w.input.direction), w.normal_bitmap, d);
     EndPaint(w.hwnd, &ps);
+    put_away(d);
 }
 
 }  // namespace vimbrel

@@ -44,6 +44,7 @@ int show_menu(const std::string& menu_name) {
         ex_style |= WS_EX_TOPMOST;
     if (!g_app.icon_borders) ex_style |= WS_EX_TRANSPARENT;
     const std::string title = menu_window_title(menu_name);
+    // The window places itself from the menu's origin while it is created.
     HWND hwnd = CreateWindowExA(ex_style, menu_class_name, title.c_str(), WS_POPUP | WS_VISIBLE,
                                 0, 0, 1, 1, nullptr, nullptr, g_app.instance,
                                 const_cast<char*>(menu_name.c_str()));
@@ -51,7 +52,6 @@ int show_menu(const std::string& menu_name) {
         show_message(nullptr, no_window_text, caption_error, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    place_menu_window(*menu_window_of(hwnd));
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
