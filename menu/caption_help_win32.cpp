@@ -120,7 +120,8 @@ HWND create_caption_help(POINT anchor, int cell, std::string_view menu_name) {
 }
 
 void close_caption_help() {
-    if (g_app.caption_window) SendMessageA(g_app.caption_window, WM_CLOSE, 0, 0);
+    if (g_app.caption_window && IsWindow(g_app.caption_window))
+        SendMessageA(g_app.caption_window, WM_CLOSE, 0, 0);
 }
 
 void caption_help_on_timer(MenuWindow& w) {

@@ -7,6 +7,7 @@
 #include "common/message_win32.h"
 #include "common/profile_win32.h"
 #include "menu/appprops_win32.h"
+#include "menu/caption_help_win32.h"
 #include "menu/launch_rules.h"
 #include "menu/menu_window.h"
 #include "menu/paint_win32.h"
@@ -41,7 +42,7 @@ void fill_launch_record(MenuWindow& w, Profile& menus, char letter, const std::s
 void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
     const bool ctrl = key_held(VK_CONTROL);
     if (!ctrl) ShowWindow(w.hwnd, SW_HIDE);
-    if (g_app.caption_window) SendMessageA(g_app.caption_window, WM_CLOSE, 0, 0);
+    close_caption_help();
 
     Win32Profile menus(vimbrel_ini);
     const std::string order = read_icon_order(menus, w.menu_name);

@@ -8,6 +8,7 @@
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
 #include "common/profile_win32.h"
+#include "menu/caption_help_win32.h"
 #include "menu/command_line.h"
 #include "menu/menu_window.h"
 
@@ -59,8 +60,7 @@ int show_menu(const std::string& menu_name) {
         DispatchMessageA(&msg);
     }
     // The label is a top-level window of its own and would outlive the menu.
-    if (g_app.caption_window && IsWindow(g_app.caption_window))
-        SendMessageA(g_app.caption_window, WM_CLOSE, 0, 0);
+    close_caption_help();
     return static_cast<int>(msg.wParam);
 }
 

@@ -100,38 +100,14 @@ SIZE text_size(const std::string& text) {
 // What the label's client area must show: the text at (2, 0) on light
 // yellow, in the default font and colour, drawn here the same way.
 Image expected_client(const std::string& text, int width, int height) {
-    Image img;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib && bits) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        RECT r{0, 0, width, height};
-        SetBkColor(mem, label_yellow);
-        SetTextColor(mem, RGB(0, 0, 0));
-        ExtTextOutA(mem, 2, 0, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(),
-                    static_cast<UINT>(text.size()), nullptr);
-        GdiFlush();
-        img.width = width;
-        img.height = height;
-        img.pixels.resize(static_cast<size_t>(width) * height);
-        const auto* px = static_cast<const DWORD*>(bits);
-        for (size_t i = 0; i < img.pixels.size(); ++i)
-            img.pixels[i] = RGB((px[i] >> 16) & 0xFF, (px[i] >> 8) & 0xFF, px[i] & 0xFF);
-        SelectObject(mem, old);
-    }
-    if (dib) DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return img;
+    Dib dib(width, height);
+    if (!dib.ok()) return {};
+    RECT r{0, 0, width, height};
+    SetBkColor(dib.dc(), label_yellow);
+    SetTextColor(dib.dc(), RGB(0, 0, 0));
+    ExtTextOutA(dib.dc(), 2, 0, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(),
+                static_cast<UINT>(text.size()), nullptr);
+    return dib.image();
 }
 
 std::string describe(const RECT& r) {

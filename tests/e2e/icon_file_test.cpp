@@ -34,39 +34,19 @@ IconWant screen_want() {
 // can draw into.
 class Picture {
 public:
-    explicit Picture(int side) : side_(side) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = side;
-        bi.bmiHeader.biHeight = -side;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        dc_ = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-        bits_ = static_cast<std::uint32_t*>(bits);
-    }
-    ~Picture() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    HDC dc() const { return dc_; }
-    void fill(const Pixels& p) { std::copy(p.begin(), p.end(), bits_); }
+    explicit Picture(int side) : dib_(side, side) {}
+    HDC dc() const { return dib_.dc(); }
+    void fill(const Pixels& p) { std::copy(p.begin(), p.end(), dib_.bits()); }
     Pixels pixels() const {
         GdiFlush();
-        Pixels p(bits_, bits_ + side_ * side_);
+        const std::uint32_t* bits = dib_.bits();
+        Pixels p(bits, bits + static_cast<std::size_t>(dib_.width()) * dib_.height());
         for (auto& v : p) v &= 0xFFFFFF;
         return p;
     }
 
 private:
-    int side_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-    std::uint32_t* bits_;
+    bench::Dib dib_;
 };
 
 // Backgrounds that show what a blend or an XOR does: the cell's face grey,

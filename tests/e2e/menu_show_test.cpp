@@ -135,39 +135,19 @@ bool shows_normal_look(const Image& cell) {
 
 // The same icon drawn here, 4 pixels in, onto a copy of `background`.
 Image icon_drawn_on(const Image& background, const std::string& file, UINT index) {
-    Image img;
     HICON icon = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), index);
-    if (!icon || icon == reinterpret_cast<HICON>(1)) return img;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = background.width;
-    bi.bmiHeader.biHeight = -background.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib && bits) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        auto* px = static_cast<DWORD*>(bits);
+    if (!icon || icon == reinterpret_cast<HICON>(1)) return {};
+    Dib dib(background.width, background.height);
+    Image img;
+    if (dib.ok()) {
         for (size_t i = 0; i < background.pixels.size(); ++i) {
             const COLORREF c = background.pixels[i];
-            px[i] = (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c);
+            dib.bits()[i] = std::uint32_t{GetRValue(c)} << 16 |
+                            std::uint32_t{GetGValue(c)} << 8 | GetBValue(c);
         }
-        DrawIcon(mem, 4, 4, icon);
-        GdiFlush();
-        img.width = background.width;
-        img.height = background.height;
-        img.pixels.resize(background.pixels.size());
-        for (size_t i = 0; i < img.pixels.size(); ++i)
-            img.pixels[i] = RGB((px[i] >> 16) & 0xFF, (px[i] >> 8) & 0xFF, px[i] & 0xFF);
-        SelectObject(mem, old);
+        DrawIcon(dib.dc(), 4, 4, icon);
+        img = dib.image();
     }
-    if (dib) DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
     DestroyIcon(icon);
     return img;
 }

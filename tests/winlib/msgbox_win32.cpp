@@ -67,38 +67,14 @@ HWND icon_control(HWND box) {
 // The icon drawn here as the static control draws it (DrawIconEx stretched to
 // the control), on a background of one colour.
 Image draw_icon(HICON icon, int w, int h, COLORREF background) {
-    Image img;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib && bits) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        HBRUSH brush = CreateSolidBrush(background);
-        RECT all{0, 0, w, h};
-        FillRect(mem, &all, brush);
-        DeleteObject(brush);
-        DrawIconEx(mem, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
-        GdiFlush();
-        img.width = w;
-        img.height = h;
-        img.pixels.resize(static_cast<size_t>(w) * h);
-        const auto* px = static_cast<const DWORD*>(bits);
-        for (size_t i = 0; i < img.pixels.size(); ++i)
-            img.pixels[i] = RGB((px[i] >> 16) & 0xFF, (px[i] >> 8) & 0xFF, px[i] & 0xFF);
-        SelectObject(mem, old);
-        DeleteObject(dib);
-    }
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    return img;
+    Dib dib(w, h);
+    if (!dib.ok()) return {};
+    HBRUSH brush = CreateSolidBrush(background);
+    RECT all{0, 0, w, h};
+    FillRect(dib.dc(), &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(dib.dc(), 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
+    return dib.image();
 }
 
 bool close_colour(COLORREF a, COLORREF b) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -233,7 +234,33 @@ struct Image {
     COLORREF at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     bool empty() const { return pixels.empty(); }
 };
-// GetDC(NULL) + BitBlt into a DIB. An empty Image when the capture failed.
+// A 32-bit top-down DIB section selected into a memory DC of its own: GDI
+// draws into dc(), the pixels are read (and may be written) at bits() as
+// 0xXXRRGGBB, row by row. ok() is false when it could not be made.
+class Dib {
+public:
+    Dib(int width, int height);
+    Dib(const Dib&) = delete;
+    Dib& operator=(const Dib&) = delete;
+    ~Dib();
+
+    bool ok() const { return bits_ != nullptr; }
+    HDC dc() const { return dc_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint32_t* bits() const { return bits_; }
+    // What GDI has drawn so far, as COLORREF values (empty when !ok()).
+    Image image() const;
+
+private:
+    int width_;
+    int height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+};
+// GetDC(NULL) + BitBlt into a Dib. An empty Image when the capture failed.
 Image capture_screen(const RECT& r);
 COLORREF screen_pixel(POINT screen);  // CLR_INVALID when it cannot be read
 bool wait_pixel(POINT screen, COLORREF colour, DWORD timeout_ms = default_timeout_ms);
