@@ -86,9 +86,8 @@ std::string config_caption() {
 }  // namespace
 
 void start_caption_help(MenuWindow& w) {
-    Win32Profile menus(vimbrel_ini);
     w.caption.delay =
-        menus.read_int(preferences_section, "ShowDescriptions", default_caption_delay);
+        SectionView(g_app.preferences).integer("ShowDescriptions", default_caption_delay);
     if (w.caption.delay != 0) SetTimer(w.hwnd, caption_timer_id, caption_timer_period_ms, nullptr);
 }
 

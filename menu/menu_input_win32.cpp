@@ -195,8 +195,7 @@ MouseEvent mouse_event(const MenuWindow& w, Button b, Press p, Point at, DWORD t
 void start_menu_input(MenuWindow& w) {
     install_hook(w.hwnd);
     w.input.held_at_open = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-    w.input.single_click =
-        Win32Profile(vimbrel_ini).read_int(preferences_section, "SingleClickLaunch", 1) != 0;
+    w.input.single_click = SectionView(g_app.preferences).integer("SingleClickLaunch", 1) != 0;
     if (w.input.sticky)
         drag_accept_files(w.hwnd, TRUE);
     else

@@ -13,12 +13,16 @@
 #include "menu/caption_help.h"
 #include "menu/geometry.h"
 #include "menu/menu_input.h"
+#include "menu/section_view.h"
 
 namespace vimbrel {
 
 // What start-up reads once for the whole instance.
 struct App {
     HINSTANCE instance = nullptr;
+    // [Preferences] as read once at start, in one go: start-up and the
+    // window's creation take their preferences from it.
+    SectionEntries preferences;
     Ctl3d ctl3d;                  // the 3-D flag and the library's entry points
     int icon_borders = 1;         // [Preferences] IconBorders; 1 while config mode lasts
     int sticky = 0;               // [Preferences] StickyMenus, after the right-button toggle

@@ -36,9 +36,10 @@ LRESULT OnNcCreate(HWND hwnd, const CREATESTRUCTA* cs, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT OnCreate(MenuWindow& w) {
-    Win32Profile menus(vimbrel_ini);
-    w.input.count = clamp_icon_count(menus.read_int(w.menu_name, "NumIcons", 0));
-    w.input.direction = normalize_direction(menus.read_int(w.menu_name, "Expand", expand_left));
+    const SectionEntries section = Win32Profile(vimbrel_ini).read_section(w.menu_name);
+    const SectionView menu(section);
+    w.input.count = clamp_icon_count(menu.integer("NumIcons", 0));
+    w.input.direction = normalize_direction(menu.integer("Expand", expand_left));
     w.input.sticky = g_app.sticky != 0;
     w.normal_bitmap = LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_NORMAL));
     start_menu_input(w);
@@ -97,9 +98,9 @@ void move_menu_window(MenuWindow& w, const Rect& r) {
 }
 
 void place_menu_window(MenuWindow& w) {
-    Win32Profile menus(vimbrel_ini);
-    const Point origin{menus.read_int(w.menu_name, "OriginX", 0),
-                       menus.read_int(w.menu_name, "OriginY", 0)};
+    const SectionEntries section = Win32Profile(vimbrel_ini).read_section(w.menu_name);
+    const SectionView menu(section);
+    const Point origin{menu.integer("OriginX", 0), menu.integer("OriginY", 0)};
     move_menu_window(w, place_window(origin, w.input.count, w.input.direction));
 }
 

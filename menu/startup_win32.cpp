@@ -34,14 +34,15 @@ int show_menu(const std::string& menu_name) {
     // Classes are per process here: the one registration is always ours.
     register_menu_class(g_app.instance);
 
-    g_app.icon_borders = ini.read_int(preferences_section, "IconBorders", 1);
-    g_app.sticky = ini.read_int(preferences_section, "StickyMenus", 0);
+    const SectionView prefs(g_app.preferences);
+    g_app.icon_borders = prefs.integer("IconBorders", 1);
+    g_app.sticky = prefs.integer("StickyMenus", 0);
     // The right button held at start turns Sticky Menus round for this menu.
     if (GetAsyncKeyState(VK_RBUTTON) & 0x8000) g_app.sticky = g_app.sticky == 0 ? 1 : 0;
-    g_app.dos_icon_method = ini.read_int(preferences_section, "SetDOSIcon", 0);
+    g_app.dos_icon_method = prefs.integer("SetDOSIcon", 0);
 
     DWORD ex_style = 0;
-    if (g_app.sticky && ini.read_int(preferences_section, "StayForeground", 0) != 0)
+    if (g_app.sticky && prefs.integer("StayForeground", 0) != 0)
         ex_style |= WS_EX_TOPMOST;
     if (!g_app.icon_borders) ex_style |= WS_EX_TRANSPARENT;
     const std::string title = menu_window_title(menu_name);
@@ -68,7 +69,8 @@ int run(HINSTANCE instance) {
     g_app.instance = instance;
     const CommandLine line = split_command_line(program_arguments(GetCommandLineA()));
 
-    ctl3d_start(g_app.ctl3d, instance, Win32Profile(vimbrel_ini).read_int(preferences_section, "Use3D", 0),
+    g_app.preferences = Win32Profile(vimbrel_ini).read_section(preferences_section);
+    ctl3d_start(g_app.ctl3d, instance, SectionView(g_app.preferences).integer("Use3D", 0),
                 ctl3d_missing_text, caption_ctl3d_error);
 
     int exit_code = 0;
