@@ -85,7 +85,7 @@ std::optional<std::string> caption_label_text(const SectionView& menu, int k, bo
     if (k == 0) return std::string(config_text.substr(0, max_caption_text));
     // The same letter for cell k as painting and launching take.
     const std::string order =
-        normalize_icon_order(menu.text("Icon Order", "", settings_text_limit));
+        normalize_icon_order(menu.text("Icon Order", "", settings_value_limit));
     if (k < 1 || static_cast<std::size_t>(k) > order.size()) return std::nullopt;
     const char letter = order[static_cast<std::size_t>(k) - 1];
 

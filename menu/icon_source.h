@@ -10,9 +10,6 @@
 
 namespace vimbrel {
 
-// The menu program's name for the 255-character buffers of settings texts.
-constexpr std::size_t settings_text_limit = settings_value_limit;
-
 struct IconSource {
     enum class Kind { Config, File, None };
     Kind kind = Kind::None;
