@@ -1,5 +1,6 @@
 # The two set-up commands of README: `make demo` and `make test`.
 # Both install what is missing from Debian's packages, build and run.
+# `make help` lists every target.
 
 BUILD   ?= build
 NATIVE  := $(BUILD)/native
@@ -10,7 +11,24 @@ TEST_PREFIX  := $(BUILD)/wineprefix
 DEMO_PREFIX  := $(BUILD)/demo-prefix
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps native win test test-native test-win demo bench fuzz clean
+# make's "Entering directory" lines say nothing a reader needs.
+MAKEFLAGS += --no-print-directory
+step = @printf '\n== %s\n' "$(1)"
+
+.PHONY: help all deps native win test test-native test-win demo demo-sample bench fuzz clean
+
+help:
+	@echo "make demo         install what is missing, build, open the sample menu \"Tools\""
+	@echo "                  (keeps a VIMBREL.INI you changed in the demo prefix)"
+	@echo "make demo-sample  put the fresh sample VIMBREL.INI into the demo prefix, then demo"
+	@echo "make test         install, build, run every test (native, then Windows under Wine)"
+	@echo "make test-native  the portable core's tests (GoogleTest, ASan+UBSan)"
+	@echo "make test-win     the Windows tests under Wine, one program after another"
+	@echo "make bench        build and run the benchmarks (see README)"
+	@echo "make fuzz         build the libFuzzer targets and run each FUZZ_SECONDS (600)"
+	@echo "make win          build the Windows programs: $(WIN)/bin/VIMBREL.EXE and the tests"
+	@echo "make native       build the portable core and its tests natively"
+	@echo "make clean        remove $(BUILD)/ (the Wine prefixes too)"
 
 all: native win
 
@@ -18,10 +36,12 @@ deps:
 	@scripts/install-deps.sh
 
 native: deps
+	$(call step,building the portable core and its tests natively in $(NATIVE))
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug -DVIMBREL_SANITIZE=ON >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 win: deps
+	$(call step,building the Windows programs with MinGW-w64 in $(WIN))
 	@cmake -S . -B $(WIN) -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake >/dev/null
 	@cmake --build $(WIN) -j $(JOBS)
@@ -29,19 +49,27 @@ win: deps
 test: test-native test-win
 
 test-native: native
+	$(call step,running the native tests)
 	@ctest --test-dir $(NATIVE) -j $(JOBS) --output-on-failure
 
 # The Windows tests share one prefix and one desktop: they run one at a time.
 test-win: win
+	$(call step,running the Windows tests under Wine (the prefix $(TEST_PREFIX) is made on first use))
 	@scripts/with-wine $(TEST_PREFIX) -- ctest --test-dir $(WIN) --output-on-failure --timeout 600
 
 demo: win
+	$(call step,opening the demo menu (the prefix $(DEMO_PREFIX) is made on first use))
 	@scripts/demo.sh $(WIN)/bin $(DEMO_PREFIX) $(BUILD)
 
+demo-sample: win
+	@DEMO_FRESH_SAMPLE=1 scripts/demo.sh $(WIN)/bin $(DEMO_PREFIX) $(BUILD)
+
 bench: win
+	$(call step,running the benchmarks)
 	@scripts/with-wine $(BUILD)/bench-prefix -- scripts/bench.sh $(WIN)/bin
 
 fuzz: deps
+	$(call step,building the fuzz targets in $(FUZZ))
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DVIMBREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS)
 	@scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)

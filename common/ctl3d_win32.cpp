@@ -11,16 +11,26 @@ Entry entry_point(HMODULE module, const char* name) {
     return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+// From the program's own directory and the system directory only, never
+// from the current one, where anyone could have put a file of that name.
+HMODULE load_library() {
+    HMODULE m = LoadLibraryExA("CTL3D.DLL", nullptr,
+                               LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (m || GetLastError() != ERROR_INVALID_PARAMETER) return m;
+    // A system that predates those flags refuses them. There, an empty DLL
+    // directory takes the current directory out of the usual search (Wine,
+    // which has the flags, keeps it in).
+    SetDllDirectoryA("");
+    return LoadLibraryA("CTL3D.DLL");
+}
+
 }  // namespace
 
 void ctl3d_start(Ctl3d& c, HINSTANCE instance, int use3d, const char* missing_text,
                  const char* caption) {
     c = Ctl3d{};
     if (use3d == 0) return;
-    // The library is found the usual way, but never in the current
-    // directory, where anyone could have put a file of that name.
-    SetDllDirectoryA("");
-    c.module = LoadLibraryA("CTL3D.DLL");
+    c.module = load_library();
     if (!c.module) {
         show_message(nullptr, missing_text, caption, MB_OK | MB_ICONINFORMATION);
         return;

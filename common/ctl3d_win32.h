@@ -25,8 +25,8 @@ inline constexpr const char* ctl3d_missing_text =
     "Unable to find CTL3D.DLL.  3-D dialog boxes are disabled.  To stop this message from "
     "appearing, enter Config mode, choose Preferences, and disable Use 3-D Dialog Boxes.";
 
-// With `use3d` non-zero: loads the library and registers the instance with
-// it; when it cannot be loaded, the flag stays 0 and `missing_text` is shown
+// With `use3d` non-zero: loads the library (from the program's own
+// directory or the system directory) and registers the instance with it; when it cannot be loaded, the flag stays 0 and `missing_text` is shown
 // (no owner, information icon) under `caption`. Nothing is written back.
 void ctl3d_start(Ctl3d& c, HINSTANCE instance, int use3d, const char* missing_text,
                  const char* caption);

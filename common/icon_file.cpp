@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,13 +28,40 @@ std::optional<IconBytes> slice(IconBytes b, std::size_t at, std::size_t size) {
     return b.subspan(at, size);
 }
 
+// Up to `size` bytes at `offset` of a file: fewer where the file ends. The
+// buffer grows as the bytes arrive, so that a damaged size costs no more
+// than the file holds; most images come in the first read.
+std::vector<std::uint8_t> fetch_up_to(const ReadIconFile& read, std::uint64_t offset,
+                                      std::size_t size) {
+    constexpr std::size_t first_read = 64 * 1024;
+    std::vector<std::uint8_t> bytes;
+    std::size_t done = 0;
+    while (done < size) {
+        const std::size_t part = std::min(size - done, std::max(done, first_read));
+        bytes.resize(done + part);
+        const std::size_t got = read(offset + done, part, bytes.data() + done);
+        done += std::min(got, part);
+        if (got != part) break;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 // Exactly `size` bytes at `offset` of a file, or nothing.
 std::optional<std::vector<std::uint8_t>> fetch(const ReadIconFile& read, std::uint64_t offset,
                                                std::size_t size) {
-    std::vector<std::uint8_t> bytes(size);
-    if (size != 0 && read(offset, size, bytes.data()) != size) return std::nullopt;
+    std::vector<std::uint8_t> bytes = fetch_up_to(read, offset, size);
+    if (bytes.size() != size) return std::nullopt;
     return bytes;
 }
+
+// The most of one image that is read: a bitmap the platform may be given
+// (256 by 256 pixels at 32 bits with its mask) takes about 265 KB, and so
+// does a PNG image of that size stored without compression. Larger images
+// are cut, and a cut image is handed on to nobody.
+constexpr std::size_t max_image_bytes = 1024 * 1024;
+// A group has at most 65535 images of 14 bytes.
+constexpr std::size_t max_group_bytes = 6 + 14 * 65535;
 
 // Resource types and the bits of a resource directory entry.
 constexpr std::uint32_t rt_icon = 3;
@@ -66,14 +94,29 @@ struct PeFile {
     }
 };
 
-enum class Kind { Pe, IconFile, NoIcons, Other };
+// The resource table of a 16-bit program or library, as it lies in the
+// file: an alignment shift, then type entries (type id with the 0x8000 bit
+// for numbers, resource count, 4 reserved bytes), each followed by its
+// resources' 12-byte entries (offset and length in alignment units, flags,
+// id with the 0x8000 bit for numbers, 4 bytes for the loader), ended by a
+// type id of 0.
+struct NeFile {
+    const ReadIconFile* read = nullptr;
+    std::vector<std::uint8_t> table;  // up to the resident-name table that follows it
+};
+
+enum class Kind { Pe, Ne, IconFile, NoIcons };
 
 struct Opened {
     Kind kind = Kind::NoIcons;
     PeFile pe;
+    NeFile ne;
 };
 
-constexpr std::uint32_t mz = 0x5A4D, pe_signature = 0x00004550;
+constexpr std::uint32_t mz = 0x5A4D, pe_signature = 0x00004550, ne_signature = 0x454E;
+// Where a 16-bit header keeps the offsets (from itself) of its resource
+// table and of the resident-name table.
+constexpr std::size_t ne_resource_table_at = 0x24, ne_resident_names_at = 0x26;
 constexpr std::uint32_t pe32_magic = 0x10B, pe32_plus_magic = 0x20B;
 // The COFF header and the larger (64-bit) optional header with all its
 // data directories.
@@ -94,19 +137,27 @@ Opened open_file(const ReadIconFile& read) {
     }
     if (*first != mz) return o;
     // Measured: an MZ file too short for the header after its DOS stub
-    // holds no icons. 16-bit programs and other headers are left to the
-    // platform.
+    // holds no icons, and neither does one whose header is neither a 32- or
+    // 64-bit one nor a 16-bit one.
     const auto header_at = u32(head, 0x3C);
     if (!header_at) return o;
     std::uint8_t pe_bytes[pe_headers_size];
     const std::size_t pe_got = read(*header_at, sizeof pe_bytes, pe_bytes);
     const IconBytes pe(pe_bytes, pe_got < sizeof pe_bytes ? pe_got : sizeof pe_bytes);
-    const auto signature = u32(pe, 0);
-    if (!signature) return o;
-    if (*signature != pe_signature) {
-        o.kind = Kind::Other;
+    if (u16(pe, 0) == ne_signature) {
+        const auto table_at = u16(pe, ne_resource_table_at);
+        const auto names_at = u16(pe, ne_resident_names_at);
+        // Measured: a resource table that does not come before the
+        // resident names counts as none.
+        if (!table_at || !names_at || *table_at >= *names_at) return o;
+        o.ne.read = &read;
+        o.ne.table = fetch_up_to(read, std::uint64_t{*header_at} + *table_at,
+                                 *names_at - *table_at);
+        o.kind = Kind::Ne;
         return o;
     }
+    const auto signature = u32(pe, 0);
+    if (!signature || *signature != pe_signature) return o;
     const auto section_count = u16(pe, 6);
     const auto optional_size = u16(pe, 20);
     constexpr std::size_t optional_at = 24;
@@ -221,20 +272,12 @@ std::optional<std::vector<std::uint8_t>> resource_data(const PeFile& pe, const D
     return fetch(*pe.read, *offset, size < limit ? size : limit);
 }
 
-// The most of an image that drawing at the wanted size can read: larger
-// resources (big PNG images) are cut, which leaves their form visible.
-std::size_t image_limit(IconWant want) {
-    const std::size_t side = want.size > 0 ? static_cast<std::size_t>(want.size) : 0;
-    return 40 + 4 * 256 + side * side * 4 + (side + 31) / 32 * 4 * side;
-}
-
 IconPick pe_icon(const PeFile& pe, int index, IconWant want) {
     const IconTypes types = icon_types(pe);
     if (!types.groups || !types.images) return {};
     const auto entry = directory_entry(pe, *types.groups, static_cast<std::size_t>(index));
     if (!entry) return {};
-    // A group has at most 65535 images of 14 bytes.
-    const auto group = resource_data(pe, *entry, 6 + 14 * 65535);
+    const auto group = resource_data(pe, *entry, max_group_bytes);
     if (!group) return {};
     const int id = pick_group_icon_id(*group, want);
     if (id < 0) return {};
@@ -242,8 +285,8 @@ IconPick pe_icon(const PeFile& pe, int index, IconWant want) {
     if (!images) return {};
     for (const DirEntry& e : images->entries) {
         if ((e.name & name_bit) || e.name != static_cast<std::uint32_t>(id)) continue;
-        auto image = resource_data(pe, e, image_limit(want));
-        if (!image) return {};
+        auto image = resource_data(pe, e, max_image_bytes);
+        if (!image || image->empty()) return {};
         return {IconStatus::Found, std::move(*image)};
     }
     return {};
@@ -266,10 +309,67 @@ IconPick icon_file_icon(const ReadIconFile& read, int index, IconWant want) {
     const int chosen = pick_icon_entry(found, want);
     if (chosen < 0) return {};
     const IconBytes e = IconBytes(*list).subspan(16 * static_cast<std::size_t>(chosen), 16);
-    const std::size_t size = *u32(e, 8), limit = image_limit(want);
-    auto image = fetch(read, *u32(e, 12), size < limit ? size : limit);
-    if (!image) return {};
+    const std::size_t size = *u32(e, 8);
+    auto image = fetch(read, *u32(e, 12), std::min(size, max_image_bytes));
+    if (!image || image->empty()) return {};
     return {IconStatus::Found, std::move(*image)};
+}
+
+// Resource types and the number bit of a 16-bit resource table.
+constexpr std::uint32_t ne_number_bit = 0x8000;
+constexpr std::uint32_t ne_rt_icon = ne_number_bit | rt_icon;
+constexpr std::uint32_t ne_rt_group_icon = ne_number_bit | rt_group_icon;
+constexpr std::size_t ne_type_size = 8, ne_resource_size = 12;
+
+// The resource entries of one type: where they lie in the table and how many.
+struct NeType {
+    std::size_t at = 0;
+    std::size_t count = 0;
+};
+
+// The bytes of the resource whose entry lies at `entry` of the table, at
+// most `limit`: its length counts whole alignment units, so the last
+// resource may run past the end of the file.
+std::vector<std::uint8_t> ne_resource(const NeFile& ne, std::uint32_t shift, std::size_t entry,
+                                      std::size_t limit) {
+    const IconBytes t(ne.table);
+    const std::uint64_t offset = std::uint64_t{*u16(t, entry)} << shift;
+    const std::uint64_t length = std::uint64_t{*u16(t, entry + 2)} << shift;
+    return fetch_up_to(*ne.read, offset,
+                       static_cast<std::size_t>(std::min<std::uint64_t>(length, limit)));
+}
+
+IconPick ne_icon(const NeFile& ne, int index, IconWant want) {
+    const IconBytes t(ne.table);
+    const auto shift = u16(t, 0);
+    // A shift this large puts every resource beyond any file.
+    if (!shift || *shift >= 32) return {};
+    std::optional<NeType> groups, images;
+    // The type list ends at a type of 0, or where the table ends.
+    for (std::size_t at = 2;;) {
+        const auto type = u16(t, at), count = u16(t, at + 2);
+        if (!type || *type == 0 || !count) break;
+        const std::size_t entries = at + ne_type_size;
+        if (!slice(t, entries, ne_resource_size * *count)) break;
+        // The first entry of a type counts.
+        if (*type == ne_rt_group_icon && !groups) groups = NeType{entries, *count};
+        if (*type == ne_rt_icon && !images) images = NeType{entries, *count};
+        at = entries + ne_resource_size * *count;
+    }
+    if (!groups || !images || static_cast<std::size_t>(index) >= groups->count) return {};
+    const auto group = ne_resource(
+        ne, *shift, groups->at + ne_resource_size * static_cast<std::size_t>(index),
+        max_group_bytes);
+    const int id = pick_group_icon_id(group, want);
+    if (id < 0) return {};
+    for (std::size_t i = 0; i < images->count; ++i) {
+        const std::size_t entry = images->at + ne_resource_size * i;
+        if (*u16(t, entry + 6) != (static_cast<std::uint32_t>(id) | ne_number_bit)) continue;
+        auto image = ne_resource(ne, *shift, entry, max_image_bytes);
+        if (image.empty()) return {};
+        return {IconStatus::Found, std::move(image)};
+    }
+    return {};
 }
 
 // ------------------------------------------------------------------ images
@@ -298,6 +398,112 @@ bool is_png(IconBytes image) {
     for (std::size_t i = 0; i < sizeof signature; ++i)
         if (image[i] != signature[i]) return false;
     return true;
+}
+
+// Big-endian, as PNG stores its numbers.
+std::optional<std::uint32_t> be32(IconBytes b, std::size_t at) {
+    const auto v = u32(b, at);
+    if (!v) return std::nullopt;
+    return (*v >> 24) | ((*v >> 8) & 0xFF00) | ((*v << 8) & 0xFF0000) | (*v << 24);
+}
+
+// Icons are at most 256 pixels wide and high; the platform is given
+// nothing larger.
+constexpr std::uint32_t max_icon_side = 256;
+
+// A PNG image whose header describes an icon-sized picture in a valid form,
+// and whose chunks (length, type, data, check) follow one another within
+// the bytes up to the end chunk.
+bool whole_png(IconBytes b) {
+    constexpr std::uint32_t ihdr = 0x49484452, iend = 0x49454E44;
+    if (!is_png(b)) return false;
+    for (std::size_t at = 8, chunk = 0;; ++chunk) {
+        const auto length = be32(b, at), type = be32(b, at + 4);
+        if (!length || !type || !slice(b, at + 8, std::size_t{*length} + 4)) return false;
+        if (chunk == 0) {
+            if (*type != ihdr || *length != 13) return false;
+            const std::uint32_t width = *be32(b, at + 8), height = *be32(b, at + 12);
+            const std::uint32_t depth = b[at + 16], colour_type = b[at + 17];
+            if (width == 0 || width > max_icon_side || height == 0 || height > max_icon_side)
+                return false;
+            // The bit depths each colour type allows.
+            auto one_of = [depth](std::initializer_list<std::uint32_t> allowed) {
+                return std::find(allowed.begin(), allowed.end(), depth) != allowed.end();
+            };
+            bool valid = false;
+            switch (colour_type) {
+            case 0: valid = one_of({1, 2, 4, 8, 16}); break;
+            case 3: valid = one_of({1, 2, 4, 8}); break;
+            case 2:
+            case 4:
+            case 6: valid = one_of({8, 16}); break;
+            default: break;
+            }
+            if (!valid || b[at + 18] != 0 || b[at + 19] != 0 || b[at + 20] > 1) return false;
+        }
+        if (*type == iend) return true;
+        at += 12 + std::size_t{*length};
+    }
+}
+
+constexpr std::uint32_t bi_bitfields = 3;
+constexpr std::uint32_t bitmap_core_header_size = 12;
+
+// How many bytes a bitmap icon image takes as the platform lays it out:
+// the header, the three colour masks of bit fields after a plain 40-byte
+// header (the larger headers hold them), the colour table (3-byte entries
+// after the old core header, 4-byte ones after the others), the image rows
+// and the mask rows, each on 32-bit boundaries, the height halved between
+// them. Nothing for a form the platform is not given.
+std::optional<std::size_t> bitmap_image_size(IconBytes b) {
+    const auto header_size = u32(b, 0);
+    if (!header_size || b.size() < *header_size) return std::nullopt;
+    std::int64_t width = 0, height = 0;
+    std::uint32_t planes = 0, bits = 0, compression = bi_rgb, colours_used = 0;
+    std::size_t colour_entry = 4;
+    if (*header_size == bitmap_core_header_size) {
+        width = *u16(b, 4);
+        height = *u16(b, 6);
+        planes = *u16(b, 8);
+        bits = *u16(b, 10);
+        colour_entry = 3;
+        // The core header knows no 16- or 32-bit images.
+        if (bits == 16 || bits == 32) return std::nullopt;
+    } else if (*header_size == bitmap_info_header_size || *header_size == 108 ||
+               *header_size == 124) {
+        width = static_cast<std::int32_t>(*u32(b, 4));
+        height = static_cast<std::int32_t>(*u32(b, 8));
+        planes = *u16(b, 12);
+        bits = *u16(b, 14);
+        compression = *u32(b, 16);
+        colours_used = *u32(b, 32);
+    } else {
+        return std::nullopt;
+    }
+    // Top-down rows (a negative height) and odd heights are no icon's.
+    if (width < 1 || width > max_icon_side || height < 2 || height > 2 * max_icon_side ||
+        height % 2 != 0 || planes != 1)
+        return std::nullopt;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return std::nullopt;
+    std::size_t size = *header_size;
+    if (compression == bi_bitfields) {
+        if (bits != 16 && bits != 32) return std::nullopt;
+        if (*header_size == bitmap_info_header_size) size += 3 * 4;
+    } else if (compression != bi_rgb) {
+        return std::nullopt;
+    }
+    if (bits <= 8) {
+        const std::uint32_t full = 1u << bits;
+        if (colours_used > full) return std::nullopt;
+        size += colour_entry * (colours_used ? colours_used : full);
+    } else if (colours_used != 0) {
+        return std::nullopt;
+    }
+    const int w = static_cast<int>(width), rows = static_cast<int>(height / 2);
+    size += (row_bytes(w, static_cast<int>(bits)) + row_bytes(w, 1)) *
+            static_cast<std::size_t>(rows);
+    return size;
 }
 
 std::uint32_t pixel_index(const Image& im, IconBytes row, int x) {
@@ -463,11 +669,17 @@ IconPick find_file_icon(const ReadIconFile& read, int index, IconWant want) {
     const Opened o = open_file(read);
     switch (o.kind) {
     case Kind::Pe: return pe_icon(o.pe, index, want);
+    case Kind::Ne: return ne_icon(o.ne, index, want);
     case Kind::IconFile: return icon_file_icon(read, index, want);
-    case Kind::Other: return {IconStatus::Unknown, {}};
     case Kind::NoIcons: break;
     }
     return {};
+}
+
+bool platform_may_read_image(IconBytes image) {
+    if (is_png(image)) return whole_png(image);
+    const auto size = bitmap_image_size(image);
+    return size && *size <= image.size();
 }
 
 IconStatus draw_icon_image(IconBytes bytes, IconWant want, std::uint32_t* pixels, int width,

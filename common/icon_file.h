@@ -4,9 +4,11 @@
 // DrawIcon draws it. The platform's answers were measured under Wine; the
 // Windows-side test tests/e2e/icon_file_test.cpp holds this reader to them.
 //
-// A reader that is unsure never guesses: forms it does not decode (PNG
-// images, 16-bit programs, stretched or unusual bitmaps) give Unknown, and
-// the caller then asks the platform itself.
+// The platform's own file readers do not check what they read: a damaged
+// file crashes them. So every file is read here, and only the bytes of one
+// image ever go to the platform, once platform_may_read_image has found
+// every part of them in place. Images this reader does not draw itself
+// (PNG images, stretched or unusual bitmaps) give Unknown when drawn.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +22,11 @@ namespace vimbrel {
 using IconBytes = std::span<const std::uint8_t>;
 
 enum class IconStatus {
-    Found,    // the image (or, for drawing, the image drawn)
+    Found,    // the image's bytes are in hand, whatever their form (for
+              // drawing: the image drawn)
     None,     // no such icon: no file that holds icons, an index past the
               // last one, or a file whose directories are damaged
-    Unknown,  // a form this reader does not decode: ask the platform
+    Unknown,  // drawing only: a form this reader does not draw
 };
 
 // The size the platform draws icons at (the system icon size) and the
@@ -61,14 +64,23 @@ using ReadIconFile =
 ReadIconFile read_from_memory(IconBytes file);
 
 struct IconPick {
-    IconStatus status = IconStatus::None;
-    std::vector<std::uint8_t> image;  // Found: the picked image's bytes
+    IconStatus status = IconStatus::None;  // Found or None
+    std::vector<std::uint8_t> image;       // Found: the picked image's bytes
 };
 
 // Icon number `index` (counted from 0) of a file: a 32- or 64-bit program
 // or library counts its icon groups in resource directory order (named
-// groups first, then by number); an icon file holds icon 0 only.
+// groups first, then by number), a 16-bit program or library in the order
+// of its resource table; an icon file holds icon 0 only. Other programs
+// (LE, LX...) hold no icons the platform shows.
 IconPick find_file_icon(const ReadIconFile& read, int index, IconWant want);
+
+// Whether the platform may be handed these bytes to make an icon of
+// (CreateIconFromResourceEx): a PNG image whose header is sane and whose
+// chunks all lie within the bytes up to its end chunk, or a bitmap of at
+// most 256 by 256 pixels whose header, masks, colours, image rows and mask
+// rows all lie within the bytes, in a form the platform reads.
+bool platform_may_read_image(IconBytes image);
 
 // Draws an icon image (bitmap header, colours, image bits, AND mask) with
 // its top-left corner at (x, y) of a picture of width by height pixels,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,16 @@ namespace vimbrel {
 // The menu settings file, by its bare name: the platform keeps it in the
 // Windows directory.
 inline constexpr char vimbrel_ini[] = "VIMBREL.INI";
+
+// One line of a section as a section read lists it. A line without '=' has
+// no value: a key read of its name gives the default, and the line hides
+// later lines of that name from key reads.
+struct SectionEntry {
+    std::string name;
+    std::optional<std::string> value;
+    bool operator==(const SectionEntry&) const = default;
+};
+using SectionEntries = std::vector<SectionEntry>;
 
 class Profile {
 public:
@@ -39,10 +50,10 @@ public:
     // The names of a section's keys, in file order.
     virtual std::vector<std::string> list_keys(std::string_view section) = 0;
 
-    // Every key of a section with its value, in file order, in one read: an
-    // operation that needs many keys of one menu (a paint) reads it once.
-    virtual std::vector<std::pair<std::string, std::string>>
-    read_section(std::string_view section) = 0;
+    // Every key line of a section, in file order, in one read: an operation
+    // that needs many keys of one menu (a paint) reads it once. Lines without
+    // '=' are listed without a value (comments are not listed).
+    virtual SectionEntries read_section(std::string_view section) = 0;
 };
 
 }  // namespace vimbrel

@@ -152,22 +152,27 @@ int ProfileDocument::read_int(std::string_view section, std::string_view key, in
 
 std::vector<std::string> ProfileDocument::list_keys(std::string_view section) const {
     std::vector<std::string> out;
-    for (auto& [name, value] : read_section(section)) out.push_back(std::move(name));
+    // Lines without '=' are not listed, as on the platform.
+    for (auto& [name, value] : read_section(section))
+        if (value) out.push_back(std::move(name));
     return out;
 }
 
-std::vector<std::pair<std::string, std::string>>
-ProfileDocument::read_section(std::string_view section) const {
-    std::vector<std::pair<std::string, std::string>> out;
+SectionEntries ProfileDocument::read_section(std::string_view section) const {
+    SectionEntries out;
     if (cut_at_nul(section).size() > profile_text_max) return out;
     const Section* s = find_section(section);
     if (!s) return out;
-    // Lines without '=' and comments are not listed, as on the platform.
+    // Comments are not listed, as on the platform; lines without '=' are,
+    // without a value.
     for (std::size_t i = s->begin; i < s->end; ++i) {
         const Line& l = lines_[i];
-        if (l.kind != Kind::Key || l.hidden || !l.has_value) continue;
+        if (l.kind != Kind::Key || l.hidden) continue;
         if (!l.name.empty() && l.name.front() == ';') continue;
-        out.emplace_back(l.name, copy_profile_value(l.value, std::string::npos));
+        if (l.has_value)
+            out.push_back({l.name, copy_profile_value(l.value, std::string::npos)});
+        else
+            out.push_back({l.name, std::nullopt});
     }
     return out;
 }
@@ -327,7 +332,7 @@ std::vector<std::string> FileProfile::list_keys(std::string_view section) {
     return load().list_keys(section);
 }
 
-std::vector<std::pair<std::string, std::string>> FileProfile::read_section(std::string_view section) {
+SectionEntries FileProfile::read_section(std::string_view section) {
     return load().read_section(section);
 }
 

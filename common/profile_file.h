@@ -25,7 +25,7 @@ public:
                           std::size_t limit) const;
     int read_int(std::string_view section, std::string_view key, int def) const;
     std::vector<std::string> list_keys(std::string_view section) const;
-    std::vector<std::pair<std::string, std::string>> read_section(std::string_view section) const;
+    SectionEntries read_section(std::string_view section) const;
     // Every section's name in file order, the nameless one before the first
     // header included, duplicates too.
     std::vector<std::string> section_names() const;
@@ -86,7 +86,7 @@ public:
     void delete_key(std::string_view section, std::string_view key) override;
     void delete_section(std::string_view section) override;
     std::vector<std::string> list_keys(std::string_view section) override;
-    std::vector<std::pair<std::string, std::string>> read_section(std::string_view section) override;
+    SectionEntries read_section(std::string_view section) override;
 
 private:
     ProfileDocument load() const;

@@ -105,20 +105,24 @@ std::vector<std::string> Win32Profile::list_keys(std::string_view section) {
     });
 }
 
-std::vector<std::pair<std::string, std::string>> Win32Profile::read_section(std::string_view section) {
-    std::vector<std::pair<std::string, std::string>> out;
+SectionEntries Win32Profile::read_section(std::string_view section) {
+    SectionEntries out;
     if (!fits(section)) return out;
     const std::string s = c_text(section);
     const std::vector<std::string> lines = fetch_list([&](char* buf, DWORD size) {
         return GetPrivateProfileSectionA(s.c_str(), buf, size, file_.c_str());
     });
-    // Lines without '=' have no value and are not keys one can read; the
-    // values come raw, so their quotes are dropped as a key's read drops them.
+    // Lines without '=' come too (trimmed): they have no value, but they hide
+    // a later key of their name from key reads. The values come raw, so
+    // their quotes are dropped as a key's read drops them.
     for (const std::string& line : lines) {
         const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        out.emplace_back(line.substr(0, eq), copy_profile_value(std::string_view(line).substr(eq + 1),
-                                                                std::string::npos));
+        if (eq == std::string::npos) {
+            out.push_back({line, std::nullopt});
+            continue;
+        }
+        out.push_back({line.substr(0, eq),
+                       copy_profile_value(std::string_view(line).substr(eq + 1), std::string::npos)});
     }
     return out;
 }

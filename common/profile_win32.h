@@ -22,7 +22,7 @@ public:
     void delete_key(std::string_view section, std::string_view key) override;
     void delete_section(std::string_view section) override;
     std::vector<std::string> list_keys(std::string_view section) override;
-    std::vector<std::pair<std::string, std::string>> read_section(std::string_view section) override;
+    SectionEntries read_section(std::string_view section) override;
 
 private:
     std::string file_;

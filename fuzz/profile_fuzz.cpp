@@ -37,21 +37,25 @@ Snapshot snapshot(const ProfileDocument& doc) {
     for (const std::string& s : doc.section_names()) {
         const auto entries = doc.read_section(s);
         const auto names = doc.list_keys(s);
-        check(names.size() == entries.size());
+        // The key list is the section's lines that have a value.
+        std::vector<std::string> valued;
+        for (const auto& e : entries)
+            if (e.value) valued.push_back(e.name);
+        check(names == valued);
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            check(names[i] == entries[i].first);
-            const std::string v = doc.read_text(s, entries[i].first, "<absent>", std::string::npos);
-            // A section's copy answers as key-by-key reads (the first of equal
-            // keys counts; a line of that name without '=' before it, which is
-            // not listed, makes the read give the default). A name that ends in
-            // a blank (a NUL stood after it) cannot be asked for: queries are trimmed.
-            bool first = trim_profile_blanks(entries[i].first) == entries[i].first;
+            const std::string& name = entries[i].name;
+            const std::string v = doc.read_text(s, name, "<absent>", std::string::npos);
+            // A section's copy answers as key-by-key reads: the first line of
+            // a name counts, and one without '=' gives the default. A name
+            // that ends in a blank (a NUL stood after it) cannot be asked for:
+            // queries are trimmed.
+            bool first = trim_profile_blanks(name) == name;
             for (std::size_t j = 0; j < i; ++j)
-                if (same_profile_name(entries[j].first, entries[i].first)) first = false;
-            if (first) check(v == entries[i].second || v == "<absent>");
-            check(doc.read_text(s, entries[i].first, "", 254).size() <= 254);
-            doc.read_int(s, entries[i].first, 0);
-            out.emplace(std::pair{s, entries[i].first}, v);
+                if (same_profile_name(entries[j].name, name)) first = false;
+            if (first) check(v == entries[i].value.value_or("<absent>"));
+            check(doc.read_text(s, name, "", 254).size() <= 254);
+            doc.read_int(s, name, 0);
+            out.emplace(std::pair{s, name}, v);
         }
     }
     return out;

@@ -8,6 +8,7 @@
 
 #include "menu/answer_block.h"
 #include "menu/menu_window.h"
+#include "menu/wait_bound.h"
 
 namespace vimbrel {
 
@@ -21,6 +22,10 @@ constexpr unsigned pending_icon = 1;
 // arrives for the window.
 constexpr DWORD wait_slice_ms = 50;
 
+// A message sent to another process waits at most this long: a client whose
+// window's thread does not run its messages must not hold the menu.
+constexpr UINT send_timeout_ms = 2000;
+
 // Atom names are fetched into 128-character buffers.
 std::string atom_name(ATOM a) {
     char name[128] = "";
@@ -28,13 +33,18 @@ std::string atom_name(ATOM a) {
     return name;
 }
 
-// Only the program this menu launched last may talk to it. The client is
-// told by the process that owns its window.
-bool from_launched_program(const MenuWindow& w, HWND client) {
-    if (w.launch.process_id == 0) return false;
+// Who sent a message: only the program this menu launched last may talk to
+// it, told by the process that owns its window. What names no real window
+// (HWND_BROADCAST, a stale handle) gets no answer at all: an answer to it
+// would go to every top-level window, or to nobody.
+enum class Client { Launched, Stranger, NoWindow };
+
+Client client_of(const MenuWindow& w, HWND client) {
+    if (!client || client == HWND_BROADCAST || !IsWindow(client)) return Client::NoWindow;
     DWORD pid = 0;
     GetWindowThreadProcessId(client, &pid);
-    return pid == w.launch.process_id;
+    return w.launch.process_id != 0 && pid == w.launch.process_id ? Client::Launched
+                                                                  : Client::Stranger;
 }
 
 bool process_ended(HANDLE process) {
@@ -190,12 +200,18 @@ void appprops_initiate(MenuWindow& w, HWND client, LPARAM lp) {
     // Another program's properties are not ours to give; without this every
     // open menu would answer, and then wait on close for requests that go
     // elsewhere.
-    if (!from_launched_program(w, client)) return;
+    if (client_of(w, client) != Client::Launched) return;
     // The same atoms go back. The client deletes the atoms of this
     // acknowledgement, so each gets a reference of its own.
     GlobalAddAtomA(app_name.c_str());
     GlobalAddAtomA(topic_name.c_str());
-    SendMessageA(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(w.hwnd), MAKELPARAM(app, topic));
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(w.hwnd),
+                             MAKELPARAM(app, topic), SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             send_timeout_ms, &result))
+        // It may still take the acknowledgement (and delete the atoms) later,
+        // but a client that cannot take it now is not waited for on close.
+        return;
     Conversation& c = w.conversation;
     c.opened = true;
     c.client = client;
@@ -207,9 +223,16 @@ void appprops_request(MenuWindow& w, HWND client, LPARAM lp) {
     // The low word is the format word; the process of the client window
     // tells who asks.
     const ATOM item = HIWORD(lp);
-    if (!from_launched_program(w, client)) {
+    switch (client_of(w, client)) {
+    case Client::NoWindow:
+        // Not answered: the atom of the request is ours to delete.
+        GlobalDeleteAtom(item);
+        return;
+    case Client::Stranger:
         post_negative_ack(w, client, item);
         return;
+    case Client::Launched:
+        break;
     }
     const std::string name = atom_name(item);
     Conversation& c = w.conversation;
@@ -223,9 +246,10 @@ void appprops_request(MenuWindow& w, HWND client, LPARAM lp) {
         answer_icon(w, client, item);
         c.pending &= ~pending_icon;
     } else {
-        // Not answered: the atom of the request is ours to delete.
         GlobalDeleteAtom(item);
+        return;
     }
+    ++c.answered;
 }
 
 void appprops_ignore_request(LPARAM lp) { GlobalDeleteAtom(HIWORD(lp)); }
@@ -256,17 +280,19 @@ void await_started_program(MenuWindow& w) {
 void appprops_close_wait(MenuWindow& w) {
     const Conversation& c = w.conversation;
     HANDLE process = w.launch.process;
-    const DWORD start = GetTickCount();
-    while (c.opened && c.pending != 0 && !c.terminated) {
+    WaitBound bound = start_wait(GetTickCount());
+    unsigned answered = c.answered;
+    // The bound and the client's end are looked at before every message:
+    // a queue that is never empty must not keep the menu.
+    while (c.opened && c.pending != 0 && !c.terminated && !process_ended(process)) {
+        for (; answered != c.answered; ++answered) earn_wait(bound);
+        const DWORD left = wait_left(bound, GetTickCount());
+        if (left == 0) return;
         MSG m;
         if (PeekMessageA(&m, w.hwnd, WM_DDE_FIRST, WM_DDE_LAST, PM_REMOVE)) {
             DispatchMessageA(&m);
             continue;
         }
-        if (process_ended(process)) return;
-        const DWORD spent = GetTickCount() - start;
-        if (spent >= conversation_wait_ms) return;
-        const DWORD left = conversation_wait_ms - spent;
         MsgWaitForMultipleObjects(process ? 1 : 0, &process, FALSE,
                                   left < wait_slice_ms ? left : wait_slice_ms,
                                   QS_POSTMESSAGE | QS_SENDMESSAGE);

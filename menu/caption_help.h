@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "menu/geometry.h"
-#include "menu/section_view.h"
+#include "common/section_view.h"
 
 namespace vimbrel {
 

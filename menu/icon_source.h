@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/menu_settings.h"
-#include "menu/section_view.h"
+#include "common/section_view.h"
 
 namespace vimbrel {
 

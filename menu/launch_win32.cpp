@@ -37,9 +37,8 @@ void fill_launch_record(MenuWindow& w, Profile& menus, char letter, const std::s
     r.icon_method = g_app.dos_icon_method;
 }
 
-}  // namespace
-
-void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
+// Starts the icon; true when Ctrl was held, so that the menu stays open.
+bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
     const bool ctrl = key_held(VK_CONTROL);
     if (!ctrl) ShowWindow(w.hwnd, SW_HIDE);
     close_caption_help();
@@ -96,7 +95,20 @@ void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
     if (!ok && se.hProcess) CloseHandle(se.hProcess);
 
     SetCursor(previous);
-    if (!ctrl) SendMessageA(w.hwnd, WM_CLOSE, 0, 0);
+    return ctrl;
+}
+
+}  // namespace
+
+void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
+    bool stay = false;
+    {
+        // The shell, the message boxes and the wait for the started program
+        // all run other messages, a close among them.
+        WaitScope busy(w);
+        stay = start_icon(w, cell, dropped);
+    }
+    if (!stay || w.close_requested) SendMessageA(w.hwnd, WM_CLOSE, 0, 0);
 }
 
 }  // namespace vimbrel

@@ -115,6 +115,11 @@ Decision on_key(InputState& s, const KeyEvent& e);
 // other system key (Alt+F4 among them) goes to the default handling.
 Decision on_system_key(const InputState& s, unsigned key);
 
+// Whether the window takes dropped files now: it registered for them, and
+// a drop message that comes otherwise was posted by someone else and is
+// not looked at.
+bool accepts_drops(const InputState& s);
+
 // Files dropped in normal mode: the cell they are for (none for the Config
 // icon). Sets the hit cell.
 int drop_target_cell(InputState& s, Point drop_point, int width, int height);

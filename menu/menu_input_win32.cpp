@@ -2,7 +2,10 @@
 
 #include <shellapi.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/menu_settings.h"
@@ -10,6 +13,7 @@
 #include "common/profile_win32.h"
 #include "menu/caption_help_win32.h"
 #include "menu/config_mode_win32.h"
+#include "menu/drop_block.h"
 #include "menu/icon_properties_win32.h"
 #include "menu/launch_win32.h"
 #include "menu/paint_win32.h"
@@ -177,6 +181,45 @@ bool carry_out(MenuWindow& w, const Decision& d) {
     return true;
 }
 
+// The block behind a drop handle, when the handle is a global block of
+// this process that holds one. Under Wine, GlobalSize answers 0 for values
+// that are no block of ours (garbage, stale or offset handles, stack and
+// image addresses), where GlobalLock of some offset handles still gives a
+// pointer: the size is asked first, and only a block with a size is locked.
+std::optional<DropBlock> read_drop(HDROP drop) {
+    const SIZE_T size = GlobalSize(drop);
+    if (size < drop_header_size) return std::nullopt;
+    const void* bytes = GlobalLock(drop);
+    if (!bytes) return std::nullopt;
+    std::optional<DropBlock> block =
+        read_drop_block(static_cast<const std::uint8_t*>(bytes), size);
+    GlobalUnlock(drop);
+    return block;
+}
+
+// Wide names in the program's code page, as the shell's ANSI query gives
+// them; a name with a character the code page lacks is left out, since the
+// stand-in character would name another file.
+std::vector<std::string> narrow_names(const std::vector<std::u16string>& wide) {
+    // A UTF-8 code page holds every name, and the call refuses the
+    // question of a stand-in there.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    std::vector<std::string> names;
+    for (const std::u16string& name : wide) {
+        const std::wstring w(name.begin(), name.end());
+        const int wn = static_cast<int>(w.size());
+        BOOL lossy = FALSE;
+        const int n = WideCharToMultiByte(CP_ACP, flags, w.data(), wn, nullptr, 0, nullptr,
+                                          utf8 ? nullptr : &lossy);
+        if (n <= 0 || lossy) continue;
+        std::string narrow(static_cast<std::size_t>(n), '\0');
+        WideCharToMultiByte(CP_ACP, flags, w.data(), wn, narrow.data(), n, nullptr, nullptr);
+        names.push_back(std::move(narrow));
+    }
+    return names;
+}
+
 MouseEvent mouse_event(const MenuWindow& w, Button b, Press p, Point at, DWORD time) {
     RECT c;
     GetClientRect(w.hwnd, &c);
@@ -196,7 +239,7 @@ void start_menu_input(MenuWindow& w) {
     install_hook(w.hwnd);
     w.input.held_at_open = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
     w.input.single_click = SectionView(g_app.preferences).integer("SingleClickLaunch", 1) != 0;
-    if (w.input.sticky)
+    if (accepts_drops(w.input))
         drag_accept_files(w.hwnd, TRUE);
     else
         SetCapture(w.hwnd);
@@ -256,23 +299,20 @@ LRESULT input_on_system_key(MenuWindow& w, WPARAM wp, LPARAM lp) {
 }
 
 void input_on_drop_files(MenuWindow& w, HDROP drop) {
-    POINT at{};
-    drag_query_point(drop, &at);
-    std::vector<std::string> paths;
-    const UINT count = drag_query_file(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = drag_query_file(drop, i, nullptr, 0);
-        std::string path(length + 1, '\0');
-        path.resize(drag_query_file(drop, i, path.data(), length + 1));
-        paths.push_back(path);
-    }
+    // Anyone can post this message, with any value: nothing is touched
+    // unless the window asked for drops and the value is a drop block of
+    // this process.
+    if (!accepts_drops(w.input)) return;
+    const std::optional<DropBlock> block = read_drop(drop);
+    if (!block) return;
     // Released before anything else: the launch may close the window.
     drag_finish(drop);
-    if (w.input.mode != MenuMode::Normal) return;
+    const std::vector<std::string> paths = block->wide ? narrow_names(block->wide_names)
+                                                       : block->names;
 
     RECT c;
     GetClientRect(w.hwnd, &c);
-    const int cell = drop_target_cell(w.input, {at.x, at.y}, c.right, c.bottom);
+    const int cell = drop_target_cell(w.input, block->point, c.right, c.bottom);
     if (cell == 0) return;
 
     Win32Profile menus(vimbrel_ini);

@@ -42,7 +42,9 @@ void input_on_hook_message(MenuWindow& w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT input_on_key(MenuWindow& w, WPARAM wp, LPARAM lp);
 LRESULT input_on_system_key(MenuWindow& w, WPARAM wp, LPARAM lp);
 
-// WM_DROPFILES in normal mode. The drop is always released.
+// WM_DROPFILES. A drop is taken only while the window accepts drops, and
+// only when the handle is a drop block of this process; such a drop is
+// always released. Any other message is left alone, its handle untouched.
 void input_on_drop_files(MenuWindow& w, HDROP drop);
 
 }  // namespace vimbrel

@@ -13,7 +13,7 @@
 #include "menu/caption_help.h"
 #include "menu/geometry.h"
 #include "menu/menu_input.h"
-#include "menu/section_view.h"
+#include "common/section_view.h"
 
 namespace vimbrel {
 
@@ -49,6 +49,7 @@ struct Conversation {
     unsigned pending = 0;         // 4 description, 2 working directory, 1 icon
     HWND client = nullptr;        // the client window of the latest initiate
     bool terminated = false;      // that client has ended the conversation
+    unsigned answered = 0;        // requests of the launched program answered
 };
 
 // One per instance; made when the window is created (its creation parameter
@@ -67,6 +68,23 @@ struct MenuWindow {
     CaptionHelp caption;
     LaunchRecord launch;
     Conversation conversation;
+    // Inside a launch or the close wait the record is in use: a close that
+    // arrives then (another program may send one) is carried out afterwards.
+    int waits = 0;
+    bool close_requested = false;
+};
+
+// Marks a stretch of code that runs other messages while it still uses the
+// window's record.
+class WaitScope {
+public:
+    explicit WaitScope(MenuWindow& w) : w_(w) { ++w_.waits; }
+    ~WaitScope() { --w_.waits; }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    MenuWindow& w_;
 };
 
 // The window class and title by which a menu window is known.

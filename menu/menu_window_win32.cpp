@@ -59,6 +59,7 @@ void OnNcDestroy(HWND hwnd, MenuWindow* w) {
     if (w->selection_bitmap) DeleteObject(w->selection_bitmap);
     if (w->backdrop) DeleteObject(w->backdrop);
     if (w->launch.icon) DestroyIcon(w->launch.icon);
+    if (w->launch.process) CloseHandle(w->launch.process);
     if (g_app.menu_window == hwnd) g_app.menu_window = nullptr;
     delete w;
 }
@@ -156,8 +157,15 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ctl3d_color_change(g_app.ctl3d);
         return 0;
     case WM_CLOSE:
+        if (w->waits > 0) {
+            w->close_requested = true;
+            return 0;
+        }
         // A program just started may still be fetching its properties.
-        if (w->input.mode == MenuMode::Normal) appprops_close_wait(*w);
+        if (w->input.mode == MenuMode::Normal) {
+            WaitScope busy(*w);
+            appprops_close_wait(*w);
+        }
         break;
     case WM_DDE_INITIATE:
         if (w->input.mode == MenuMode::Normal)

@@ -4,7 +4,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,21 +15,82 @@
 #include "common/profile_win32.h"
 #include "menu/geometry.h"
 #include "menu/menu_window.h"
-#include "menu/shell_win32.h"
 #include "resources/resource.h"
 
 namespace vimbrel {
 
 namespace {
 
-// ExtractIcon's answer for a file that is no program, library or icon file.
-const HICON not_an_icon_file = reinterpret_cast<HICON>(1);
+// A memory device context with one bitmap selected into it; the bitmap is
+// put back out and the context deleted when it goes.
+class MemoryDc {
+public:
+    MemoryDc(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)) {
+        if (dc_) old_ = SelectObject(dc_, bitmap);
+    }
+    ~MemoryDc() {
+        if (!dc_) return;
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+    }
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+struct IconDeleter {
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 
 // The cells of one drawing, composed in one 32-bit picture and put on the
 // window in one blit. Creating an icon object costs the platform about a
 // millisecond (measured under Wine): images are drawn from the icon
 // files' bytes straight into this picture instead.
-struct Canvas {
+class Canvas {
+public:
+    Canvas() = default;
+    ~Canvas() { close(); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool open(HDC target, const Rect& picture) {
+        close();
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = picture.width;
+        bi.bmiHeader.biHeight = -picture.height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        dc = CreateCompatibleDC(target);
+        void* bits = nullptr;
+        if (dc) bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap || !bits) {
+            close();
+            return false;
+        }
+        old = SelectObject(dc, bitmap);
+        pixels = static_cast<std::uint32_t*>(bits);
+        area = picture;
+        return true;
+    }
+
+    void close() {
+        if (dc && old) SelectObject(dc, old);
+        if (bitmap) DeleteObject(bitmap);
+        if (dc) DeleteDC(dc);
+        dc = nullptr;
+        bitmap = nullptr;
+        old = nullptr;
+        pixels = nullptr;
+        area = {};
+    }
+
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
     HGDIOBJ old = nullptr;
@@ -34,46 +98,16 @@ struct Canvas {
     Rect area;                        // window coordinates of the picture
 };
 
-bool open_canvas(Canvas& c, HDC target, const Rect& area) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = area.width;
-    bi.bmiHeader.biHeight = -area.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    c.dc = CreateCompatibleDC(target);
-    void* bits = nullptr;
-    if (c.dc) c.bitmap = CreateDIBSection(c.dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!c.bitmap || !bits) {
-        if (c.dc) DeleteDC(c.dc);
-        c = {};
-        return false;
-    }
-    c.old = SelectObject(c.dc, c.bitmap);
-    c.pixels = static_cast<std::uint32_t*>(bits);
-    c.area = area;
-    return true;
-}
-
-void close_canvas(Canvas& c) {
-    SelectObject(c.dc, c.old);
-    DeleteObject(c.bitmap);
-    DeleteDC(c.dc);
-    c = {};
-}
-
 void blit(HDC dc, Point at, HBITMAP source, Point from, int width, int height) {
-    HDC source_dc = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source_dc, source);
-    BitBlt(dc, at.x, at.y, width, height, source_dc, from.x, from.y, SRCCOPY);
-    SelectObject(source_dc, old);
-    DeleteDC(source_dc);
+    MemoryDc source_dc(dc, source);
+    if (source_dc.get())
+        BitBlt(dc, at.x, at.y, width, height, source_dc.get(), from.x, from.y, SRCCOPY);
 }
 
 // The system icon size and the screen's colour depth, which pick the image
-// of an icon. Images are read from the files only where the picture shows
-// them unchanged: on a screen of fewer colours the platform draws them.
+// of an icon. Images are drawn from their bytes only where the picture
+// shows them unchanged: on a screen of fewer colours, or at an icon size
+// that is not square, the platform makes and draws them.
 struct Want {
     IconWant want;
     bool readable = false;
@@ -86,9 +120,36 @@ Want icon_want(HDC dc) {
     return {{size, depth}, depth >= 24 && size == GetSystemMetrics(SM_CYICON)};
 }
 
+Want screen_icon_want() {
+    HDC screen = GetDC(nullptr);
+    const Want want = icon_want(screen);
+    ReleaseDC(nullptr, screen);
+    return want;
+}
+
 IconStatus draw_image(Canvas& c, IconBytes image, IconWant want, Point at) {
     GdiFlush();  // the background blits reach the pixels first
     return draw_icon_image(image, want, c.pixels, c.area.width, c.area.height, at.x, at.y);
+}
+
+// Version 3 of the icon resource format, the one of 32-bit programs.
+constexpr DWORD icon_format_version = 0x00030000;
+
+// The platform's icon object for one image's bytes, at the system icon
+// size. Only bytes that hold every part their header declares are handed
+// over: the platform's icon readers are not to be trusted with bounds
+// (Wine's ExtractIcon crashes on damaged files).
+OwnedIcon icon_from_image(IconBytes image) {
+    if (!platform_may_read_image(image)) return {};
+    // The platform only reads the bytes.
+    return OwnedIcon(CreateIconFromResourceEx(const_cast<BYTE*>(image.data()),
+                                              static_cast<DWORD>(image.size()), TRUE,
+                                              icon_format_version, GetSystemMetrics(SM_CXICON),
+                                              GetSystemMetrics(SM_CYICON), 0));
+}
+
+void draw_icon_object(Canvas& c, const OwnedIcon& icon, Point at) {
+    if (icon) DrawIconEx(c.dc, at.x, at.y, icon.get(), 0, 0, 0, nullptr, DI_NORMAL);
 }
 
 IconBytes resource_bytes(LPCSTR id, LPCSTR type) {
@@ -109,11 +170,31 @@ IconStatus draw_config_icon(Canvas& c, IconWant want, Point at) {
     return draw_image(c, image, want, at);
 }
 
+// Not LoadIcon: the caller destroys the image, so it must be its own.
+HICON load_config_icon() {
+    return static_cast<HICON>(LoadImageA(g_app.instance, MAKEINTRESOURCEA(IDI_CONFIG), IMAGE_ICON,
+                                         0, 0, LR_DEFAULTSIZE));
+}
+
 // The icon files one drawing reads, each opened once: a library often gives
 // several icons of one menu, and every open costs the platform a round trip
-// to its server. All are closed when the drawing ends.
-struct OpenFiles {
-    std::vector<std::pair<std::string, HANDLE>> files;  // INVALID_HANDLE_VALUE: none
+// to its server. All are closed when the drawing goes.
+class OpenFiles {
+public:
+    OpenFiles() = default;
+    ~OpenFiles() { close(); }
+    OpenFiles(const OpenFiles&) = delete;
+    OpenFiles& operator=(const OpenFiles&) = delete;
+
+    HANDLE open(const std::string& name);
+    void close() {
+        for (const auto& [name, handle] : files_)
+            if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+        files_.clear();
+    }
+
+private:
+    std::vector<std::pair<std::string, HANDLE>> files_;  // INVALID_HANDLE_VALUE: none
 };
 
 bool fully_qualified(const std::string& path) {
@@ -123,8 +204,8 @@ bool fully_qualified(const std::string& path) {
 
 // The file is found as the shell finds it: a bare or relative name along
 // the search path.
-HANDLE open_icon_file(OpenFiles& open, const std::string& name) {
-    for (const auto& [opened, handle] : open.files)
+HANDLE OpenFiles::open(const std::string& name) {
+    for (const auto& [opened, handle] : files_)
         if (opened == name) return handle;
     HANDLE file = INVALID_HANDLE_VALUE;
     char found[MAX_PATH];
@@ -142,14 +223,8 @@ HANDLE open_icon_file(OpenFiles& open, const std::string& name) {
         CloseHandle(file);
         file = INVALID_HANDLE_VALUE;
     }
-    open.files.emplace_back(name, file);
+    files_.emplace_back(name, file);
     return file;
-}
-
-void close_icon_files(OpenFiles& open) {
-    for (const auto& [name, handle] : open.files)
-        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    open.files.clear();
 }
 
 // Reads at a file position. Not through OVERLAPPED offsets: under Wine
@@ -172,47 +247,42 @@ ReadIconFile file_reader(HANDLE file) {
     };
 }
 
-// Icon `index` of a file, read from the file's bytes for this drawing only.
-IconStatus draw_file_icon(Canvas& c, OpenFiles& open, const IconSource& source, IconWant want,
-                          Point at) {
-    HANDLE file = open_icon_file(open, source.file);
-    if (file == INVALID_HANDLE_VALUE) return IconStatus::None;
-    const IconPick pick = find_file_icon(file_reader(file), source.index, want);
-    if (pick.status != IconStatus::Found) return pick.status;
-    return draw_image(c, pick.image, want, at);
+// The image of icon `index` of a file, read from the file's bytes.
+IconPick read_file_icon(OpenFiles& open, const IconSource& source, IconWant want) {
+    HANDLE file = open.open(source.file);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    return find_file_icon(file_reader(file), source.index, want);
 }
 
 // Draws the image of a source with its top-left corner at `at` (picture
-// coordinates). What the reader leaves to the platform is drawn through an
-// icon object, as before.
+// coordinates): from its bytes where the picture shows it as the platform
+// would, else through the platform's icon object made from the same bytes.
+// A file whose image cannot be read whole leaves the cell bare.
 void draw_source_image(Canvas& c, OpenFiles& open, const IconSource& source, const Want& want,
                        Point at) {
-    IconStatus status = IconStatus::Unknown;
-    if (want.readable) {
-        switch (source.kind) {
-        case IconSource::Kind::Config: status = draw_config_icon(c, want.want, at); break;
-        case IconSource::Kind::File: status = draw_file_icon(c, open, source, want.want, at); break;
-        case IconSource::Kind::None: status = IconStatus::None; break;
-        }
+    switch (source.kind) {
+    case IconSource::Kind::Config:
+        if (want.readable && draw_config_icon(c, want.want, at) == IconStatus::Found) return;
+        draw_icon_object(c, OwnedIcon(load_config_icon()), at);
+        return;
+    case IconSource::Kind::File: {
+        const IconPick pick = read_file_icon(open, source, want.want);
+        if (pick.status != IconStatus::Found) return;
+        if (want.readable && draw_image(c, pick.image, want.want, at) == IconStatus::Found) return;
+        draw_icon_object(c, icon_from_image(pick.image), at);
+        return;
     }
-    if (status != IconStatus::Unknown) return;
-    HICON icon = load_icon_image(source);
-    if (!icon) return;
-    DrawIcon(c.dc, at.x, at.y, icon);
-    DestroyIcon(icon);
+    case IconSource::Kind::None:
+        return;
+    }
 }
 
-// What a drawing holds until it is put away, once its pixels are on the
-// screen: the picture and the icon files.
+// What a drawing holds until it goes, once its pixels are on the screen:
+// the picture and the icon files.
 struct Drawing {
     Canvas canvas;
     OpenFiles files;
 };
-
-void put_away(Drawing& d) {
-    close_icon_files(d.files);
-    if (d.canvas.dc) close_canvas(d.canvas);
-}
 
 // Draws cells high down to low into the device context: each cell's
 // background (the look's bitmap, or without icon borders what lay below
@@ -224,18 +294,19 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background,
     const Rect area{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x) + cell_size,
                     std::abs(a.y - b.y) + cell_size};
     Canvas& c = d.canvas;
-    if (!open_canvas(c, dc, area)) return;
+    if (!c.open(dc, area)) return;
     // One device context holds the background for every cell. Cells
     // without a background of their own (no bitmap, or no copy of what
     // lies below) show what the window shows now.
     HBITMAP below = g_app.icon_borders ? background : w.backdrop;
-    HDC below_dc = below ? CreateCompatibleDC(dc) : nullptr;
-    HGDIOBJ below_old = below_dc ? SelectObject(below_dc, below) : nullptr;
-    if (!below_dc)
+    std::optional<MemoryDc> below_dc;
+    if (below) below_dc.emplace(dc, below);
+    const HDC below_src = below_dc ? below_dc->get() : nullptr;
+    if (!below_src)
         BitBlt(c.dc, 0, 0, area.width, area.height, dc, area.left, area.top, SRCCOPY);
     else if (!g_app.icon_borders)
         // The copy has the window's own coordinates.
-        BitBlt(c.dc, 0, 0, area.width, area.height, below_dc, area.left, area.top, SRCCOPY);
+        BitBlt(c.dc, 0, 0, area.width, area.height, below_src, area.left, area.top, SRCCOPY);
 
     // One read of the menu's section serves every cell of this drawing.
     SectionEntries entries;
@@ -245,14 +316,10 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background,
     for (int k = span.high; k >= span.low; --k) {
         const Point cell = cell_position(k, n, direction);
         const Point at{cell.x - area.left, cell.y - area.top};
-        if (below_dc && g_app.icon_borders)
-            BitBlt(c.dc, at.x, at.y, cell_size, cell_size, below_dc, 0, 0, SRCCOPY);
+        if (below_src && g_app.icon_borders)
+            BitBlt(c.dc, at.x, at.y, cell_size, cell_size, below_src, 0, 0, SRCCOPY);
         draw_source_image(c, d.files, icon_source(menu, k), want,
                           {at.x + icon_inset, at.y + icon_inset});
-    }
-    if (below_dc) {
-        SelectObject(below_dc, below_old);
-        DeleteDC(below_dc);
     }
     GdiFlush();
     BitBlt(dc, area.left, area.top, area.width, area.height, c.dc, 0, 0, SRCCOPY);
@@ -263,13 +330,12 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background,
 HICON load_icon_image(const IconSource& source) {
     switch (source.kind) {
     case IconSource::Kind::Config:
-        // Not LoadIcon: the caller destroys the image, so it must be its own.
-        return static_cast<HICON>(LoadImageA(g_app.instance, MAKEINTRESOURCEA(IDI_CONFIG),
-                                             IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+        return load_config_icon();
     case IconSource::Kind::File: {
-        HICON icon = extract_icon(g_app.instance, source.file.c_str(),
-                                  static_cast<UINT>(source.index));
-        return icon == not_an_icon_file ? nullptr : icon;
+        OpenFiles open;
+        const IconPick pick = read_file_icon(open, source, screen_icon_want().want);
+        if (pick.status != IconStatus::Found) return nullptr;
+        return icon_from_image(pick.image).release();
     }
     case IconSource::Kind::None:
         break;
@@ -287,16 +353,15 @@ void take_backdrop(MenuWindow& w, const Rect& r) {
     HDC screen = GetDC(nullptr);
     HBITMAP copy = CreateCompatibleBitmap(screen, std::max(r.width, 1), std::max(r.height, 1));
     if (copy) {
-        HDC copy_dc = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(copy_dc, copy);
-        BitBlt(copy_dc, 0, 0, r.width, r.height, screen, r.left, r.top, SRCCOPY);
-        // Where the window stands now, the screen shows the window itself:
-        // what lies below it there is in the old copy.
-        if (w.backdrop)
-            blit(copy_dc, {w.backdrop_rect.left - r.left, w.backdrop_rect.top - r.top},
-                 w.backdrop, {0, 0}, w.backdrop_rect.width, w.backdrop_rect.height);
-        SelectObject(copy_dc, old);
-        DeleteDC(copy_dc);
+        MemoryDc copy_dc(screen, copy);
+        if (copy_dc.get()) {
+            BitBlt(copy_dc.get(), 0, 0, r.width, r.height, screen, r.left, r.top, SRCCOPY);
+            // Where the window stands now, the screen shows the window
+            // itself: what lies below it there is in the old copy.
+            if (w.backdrop)
+                blit(copy_dc.get(), {w.backdrop_rect.left - r.left, w.backdrop_rect.top - r.top},
+                     w.backdrop, {0, 0}, w.backdrop_rect.width, w.backdrop_rect.height);
+        }
     }
     ReleaseDC(nullptr, screen);
     if (w.backdrop) DeleteObject(w.backdrop);
@@ -306,11 +371,10 @@ void take_backdrop(MenuWindow& w, const Rect& r) {
 
 void redraw_cell(MenuWindow& w, int k, HBITMAP background) {
     if (k < 0 || k > w.input.count) return;
-    HDC dc = GetDC(w.hwnd);
     Drawing d;
+    HDC dc = GetDC(w.hwnd);
     draw_cells(w, dc, {k, k, false}, background, d);
     ReleaseDC(w.hwnd, dc);
-    put_away(d);
 }
 
 void paint_menu_window(MenuWindow& w) {
@@ -318,10 +382,10 @@ void paint_menu_window(MenuWindow& w) {
     HDC dc = BeginPaint(w.hwnd, &ps);
     const Rect update{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
                       ps.rcPaint.bottom - ps.rcPaint.top};
+    // Put away after EndPaint, once the pixels are on the screen.
     Drawing d;
     draw_cells(w, dc, cells_in_rect(update, w.input.count, w.input.direction), w.normal_bitmap, d);
     EndPaint(w.hwnd, &ps);
-    put_away(d);
 }
 
 }  // namespace vimbrel

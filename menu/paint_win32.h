@@ -15,10 +15,10 @@ struct MenuWindow;
 // Icon padding inside a 40 by 40 cell: the 32 by 32 image sits in the well.
 constexpr int icon_inset = 4;
 
-// The image of a source as an icon object; the caller owns it and destroys
-// it with DestroyIcon. nullptr when the file holds no such icon. Painting
-// reads the images from the icon files' bytes instead and uses this only
-// for forms that reader leaves to the platform.
+// The image of a source as an icon object, made by the platform from the
+// image's bytes as the icon reader finds them in the file; the caller owns
+// it and destroys it with DestroyIcon. nullptr when the file holds no such
+// icon or its image is not whole.
 HICON load_icon_image(const IconSource& source);
 
 // The image of cell k of a menu as an icon object (kept by a launch), read

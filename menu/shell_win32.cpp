@@ -42,24 +42,9 @@ HINSTANCE find_executable(const char* file, const char* directory, char* result)
     return nullptr;
 }
 
-HICON extract_icon(HINSTANCE instance, const char* file, UINT index) {
-    static const auto f = shell_entry<decltype(&ExtractIconA)>("ExtractIconA");
-    return f ? f(instance, file, index) : nullptr;
-}
-
 void drag_accept_files(HWND hwnd, BOOL accept) {
     static const auto f = shell_entry<decltype(&DragAcceptFiles)>("DragAcceptFiles");
     if (f) f(hwnd, accept);
-}
-
-UINT drag_query_file(HDROP drop, UINT index, char* buffer, UINT size) {
-    static const auto f = shell_entry<decltype(&DragQueryFileA)>("DragQueryFileA");
-    return f ? f(drop, index, buffer, size) : 0;
-}
-
-BOOL drag_query_point(HDROP drop, POINT* point) {
-    static const auto f = shell_entry<decltype(&DragQueryPoint)>("DragQueryPoint");
-    return f ? f(drop, point) : FALSE;
 }
 
 void drag_finish(HDROP drop) {

@@ -13,11 +13,8 @@ namespace vimbrel {
 
 BOOL shell_execute_ex(SHELLEXECUTEINFOA* info);
 HINSTANCE find_executable(const char* file, const char* directory, char* result);
-HICON extract_icon(HINSTANCE instance, const char* file, UINT index);
 
 void drag_accept_files(HWND hwnd, BOOL accept);
-UINT drag_query_file(HDROP drop, UINT index, char* buffer, UINT size);
-BOOL drag_query_point(HDROP drop, POINT* point);
 void drag_finish(HDROP drop);
 
 }  // namespace vimbrel

@@ -4,7 +4,14 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$1; mode=$2
 windir="$WINEPREFIX/drive_c/windows"
-cp "$here/demo/VIMBREL.INI" "$windir/VIMBREL.INI"
+# The sample goes in only where there is no VIMBREL.INI yet (or when asked
+# for): menus a user made in the demo prefix stay.
+if [ ! -e "$windir/VIMBREL.INI" ] || [ "${DEMO_FRESH_SAMPLE:-0}" = 1 ]; then
+  cp "$here/demo/VIMBREL.INI" "$windir/VIMBREL.INI"
+  echo "The sample menus of scripts/demo/VIMBREL.INI are in $windir/VIMBREL.INI."
+else
+  echo "Keeping $windir/VIMBREL.INI; \`make demo-sample\` puts the fresh sample there."
+fi
 
 export RUNEXACT_CMDLINE="$(winepath -w "$bin/VIMBREL.EXE") \"Tools\""
 if [ "$mode" = show ]; then

@@ -18,6 +18,14 @@
 //   waitfile PATH [MS]        pump messages until the file exists
 //   terminate                 post WM_DDE_TERMINATE to the partner
 //   sleep MS                  pump messages for MS milliseconds
+// and the misbehaviours a server must survive:
+//   initiate-stuck APP TOPIC MS  broadcast WM_DDE_INITIATE naming a window
+//                             whose thread sleeps MS without running messages
+//   postas HWND ITEM          post WM_DDE_REQUEST naming HWND (a number, say
+//                             0xFFFF) as the client
+//   flood MS                  keep the partner's queue full of DDE messages
+//                             for MS milliseconds
+//   sendclose                 send WM_CLOSE to the partner (bounded)
 // Record lines:
 //   start pid=N qpc=N freq=N
 //   cmdline=TEXT
@@ -30,6 +38,8 @@
 //   timeout item=NAME  (no answer came in time)
 //   lost item=NAME     (the partner window is gone: the request could not go)
 //   terminated         (the partner ended the conversation)
+//   flooded posts=N    (the flood is over)
+//   closesent ok=0|1
 //   error TEXT
 //   done
 #include <windows.h>
@@ -52,6 +62,7 @@ bool g_initiating = false;
 int g_answers = 0;              // answers of any item seen so far
 ATOM g_awaited = 0;             // item atom of the request being waited for
 bool g_awaited_answered = false;
+bool g_flooding = false;        // acknowledgements of a flood go unrecorded
 
 void record(const std::string& line) {
     if (!g_record) return;
@@ -143,6 +154,7 @@ void on_ack(HWND server, LPARAM lp) {
     }
     FreeDDElParam(WM_DDE_ACK, lp);
     ATOM a = static_cast<ATOM>(item);
+    if (g_flooding) return;
     record("ack item=" + atom_name(a) + " status=" + hex(static_cast<unsigned>(status)));
     GlobalDeleteAtom(a);
     ++g_answers;
@@ -216,6 +228,74 @@ void initiate(const std::string& app, const std::string& topic) {
     if (!g_partner) record("noack");
 }
 
+// A window of a thread that stops running its messages right away.
+HWND stuck_window(DWORD ms) {
+    struct Start {
+        HANDLE made;
+        HWND hwnd;
+        DWORD ms;
+    };
+    static Start start;
+    start = {CreateEventA(nullptr, TRUE, FALSE, nullptr), nullptr, ms};
+    HANDLE t = CreateThread(
+        nullptr, 0,
+        [](void*) -> DWORD {
+            // Message-only, so that the broadcast initiate does not wait on it
+            // before it reaches the server.
+            start.hwnd = CreateWindowExA(0, "VimbrelTestPeer", "stuck peer", 0, 0, 0, 1, 1,
+                                         HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
+            SetEvent(start.made);
+            Sleep(start.ms);
+            return 0;
+        },
+        nullptr, 0, nullptr);
+    if (t) {
+        WaitForSingleObject(start.made, 10000);
+        CloseHandle(t);
+    }
+    CloseHandle(start.made);
+    return start.hwnd;
+}
+
+void initiate_stuck(const std::string& app, const std::string& topic, DWORD ms) {
+    HWND stuck = stuck_window(ms);
+    if (!stuck) {
+        record("error no stuck window");
+        return;
+    }
+    ATOM a = GlobalAddAtomA(app.c_str()), t = GlobalAddAtomA(topic.c_str());
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(stuck),
+                        MAKELPARAM(a, t), SMTO_ABORTIFHUNG, 5000, &result);
+    GlobalDeleteAtom(a);
+    GlobalDeleteAtom(t);
+    record("initiated stuck");
+}
+
+void flood(DWORD ms) {
+    if (!g_partner) {
+        record("error no partner for flood");
+        return;
+    }
+    // Requests for an item nobody serves, posted without pause: each costs
+    // the server more than it costs us, so its queue is never empty. The
+    // refusals that come back are not recorded.
+    const ATOM item = GlobalAddAtomA("FLOOD");
+    unsigned long posts = 0;
+    g_flooding = true;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        for (int i = 0; i < 256; ++i)
+            if (PostMessageA(g_partner, WM_DDE_REQUEST, reinterpret_cast<WPARAM>(g_window),
+                             MAKELPARAM(CF_TEXT, item)))
+                ++posts;
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    }
+    g_flooding = false;
+    record("flooded posts=" + std::to_string(posts));
+}
+
 void run_script(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f) return;
@@ -242,6 +322,23 @@ void run_script(const std::string& path) {
         } else if (cmd == "terminate") {
             if (g_partner)
                 PostMessageA(g_partner, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(g_window), 0);
+        } else if (cmd == "initiate-stuck") {
+            initiate_stuck(a, b, static_cast<DWORD>(number(c, 60000)));
+        } else if (cmd == "postas") {
+            ATOM item = GlobalAddAtomA(b.c_str());
+            if (!g_partner ||
+                !PostMessageA(g_partner, WM_DDE_REQUEST, static_cast<WPARAM>(number(a, 0)),
+                              MAKELPARAM(CF_TEXT, item))) {
+                record("lost item=" + b);
+                GlobalDeleteAtom(item);
+            }
+        } else if (cmd == "flood") {
+            flood(static_cast<DWORD>(number(a, 10000)));
+        } else if (cmd == "sendclose") {
+            DWORD_PTR result = 0;
+            const bool ok = g_partner && SendMessageTimeoutA(g_partner, WM_CLOSE, 0, 0,
+                                                             SMTO_NORMAL, 10000, &result);
+            record(std::string("closesent ok=") + (ok ? "1" : "0"));
         } else if (cmd == "sleep") {
             pump_until([] { return false; }, static_cast<DWORD>(number(a, 0)));
         } else if (!cmd.empty() && cmd[0] != '#') {

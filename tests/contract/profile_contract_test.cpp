@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/section_view.h"
 #include "tests/contract/profile_contract.h"
 
 namespace vimbrel::contract {
@@ -20,7 +21,7 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-enum class Kind { Text, Int, Write, DeleteKey, DeleteSection, Keys, Section, Exists, Bytes };
+enum class Kind { Text, Int, ViewText, ViewInt, Write, DeleteKey, DeleteSection, Keys, Section, Exists, Bytes };
 
 struct Op {
     Kind kind;
@@ -38,6 +39,13 @@ Op text(std::string s, std::string k, std::string want) {
 }
 Op integer(std::string s, std::string k, int def, int want) {
     return {Kind::Int, std::move(s), std::move(k), "", 0, def, std::to_string(want)};
+}
+// The same reads answered by a view of the section read in one go.
+Op view_text(std::string s, std::string k, std::string want) {
+    return {Kind::ViewText, std::move(s), std::move(k), "<default>", 254, 0, std::move(want)};
+}
+Op view_integer(std::string s, std::string k, int def, int want) {
+    return {Kind::ViewInt, std::move(s), std::move(k), "", 0, def, std::to_string(want)};
 }
 Op write(std::string s, std::string k, std::string v) {
     return {Kind::Write, std::move(s), std::move(k), std::move(v), 0, 0, ""};
@@ -121,17 +129,24 @@ const std::vector<Case>& cases() {
          "[S]\r\nnoeq\r\n;comment=c\r\n  ;c2=1\r\n; semi\r\n#hash=h\r\nk=v ; inline\r\n=emptykey\r\n  \r\n\r\nlast=1\r\n",
          {text("S", "noeq", D), integer("S", "noeq", 7, 7), text("S", ";comment", "c"), text("S", ";c2", "1"),
           text("S", "#hash", "h"), text("S", "k", "v ; inline"), text("S", "", "emptykey"),
-          keys("S", "#hash|k||last"), section("S", "#hash=h|k=v ; inline|=emptykey|last=1"),
+          keys("S", "#hash|k||last"), section("S", "noeq|#hash=h|k=v ; inline|=emptykey|last=1"),
           write("S", "noeq", "v"), text("S", "noeq", "v"), keys("S", "noeq|#hash|k||last"),
           delete_key("S", ";comment"), text("S", ";comment", D), delete_key("S", "noeq"),
           keys("S", "#hash|k||last")}},
+        // A hand-edited file: painting (a view) and launching (key reads)
+        // must see the same menu.
+        {"ALineWithoutEqualsHidesALaterKey",
+         "[S]\r\nIcon Order\r\nIcon Order=AB\r\nNumIcons\r\nNumIcons=3\r\nk=v\r\n",
+         {text("S", "Icon Order", D), view_text("S", "Icon Order", D), integer("S", "NumIcons", 7, 7),
+          view_integer("S", "NumIcons", 7, 7), text("S", "k", "v"), view_text("S", "k", "v"),
+          keys("S", "Icon Order|NumIcons|k"), section("S", "Icon Order|Icon Order=AB|NumIcons|NumIcons=3|k=v")}},
         {"KeysBeforeAnySection", "; top\r\nbare=1\r\n[S]\r\nk=v\r\n",
          {text("", "bare", "1"), keys("", "bare"), write("", "n", "2"), text("", "n", "2"),
           text("S", "k", "v"), delete_section(""), text("", "bare", D), text("", "n", D), text("S", "k", "v")}},
         {"AHeaderWithoutClosingBracketIsAKey",
          "[Sec B]\r\nk=w\r\n[Sec C\r\nk=x\r\nz=1\r\n[a]b]\r\nk=y\r\n[]\r\nk=e\r\n",
          {text("Sec B", "k", "w"), text("Sec B", "z", "1"), text("Sec C", "k", D), keys("Sec B", "k|k|z"),
-          section("Sec B", "k=w|k=x|z=1"), text("a]b", "k", "y"), text("a", "k", D), text("", "k", D)}},
+          section("Sec B", "k=w|[Sec C|k=x|z=1"), text("a]b", "k", "y"), text("a", "k", D), text("", "k", D)}},
         {"DuplicatesTheFirstWins", "[S]\r\nk=first\r\nK=second\r\n[s]\r\nk=third\r\nz=z\r\n",
          {text("S", "k", "first"), text("S", "z", D), keys("S", "k|K"), section("S", "k=first|K=second"),
           write("S", "k", "new"), text("S", "k", "new"), delete_key("s", "K"), text("S", "k", "second"),
@@ -202,7 +217,7 @@ const std::vector<Case>& cases() {
          "; header comment\r\n\r\n[S]\r\nnoeq\r\n;c\r\nk=v\r\n\r\n[T]\r\nt=1\r\n",
          {write("S", "k", "new"), write("S", "k9", "9"), write("U", "u", "1"), text("S", "k", "new"),
           text("S", "k9", "9"), text("T", "t", "1"), text("U", "u", "1"), keys("S", "k|k9"), keys("", ""),
-          section("S", "k=new|k9=9"), keys("T", "t")}},
+          section("S", "noeq|k=new|k9=9"), keys("T", "t")}},
         {"WrittenValuesReadBackWhole", "[S]\r\n",
          {write("S", "a", "  spaced  "), text("S", "a", "  spaced  "), write("S", "q", "\"quoted\""),
           text("S", "q", "\"quoted\""), write("S", "s", "'x'"), text("S", "s", "'x'"), write("S", "e", ""),
@@ -282,13 +297,19 @@ TEST_P(ProfileContract, AnswersAsThePlatform) {
         switch (op.kind) {
         case Kind::Text: got = p->read_text(op.section, op.key, op.arg, op.limit); break;
         case Kind::Int: got = std::to_string(p->read_int(op.section, op.key, op.int_default)); break;
+        case Kind::ViewText: got = SectionView(p->read_section(op.section)).text(op.key, op.arg, op.limit); break;
+        case Kind::ViewInt:
+            got = std::to_string(SectionView(p->read_section(op.section)).integer(op.key, op.int_default));
+            break;
         case Kind::Write: p->write_text(op.section, op.key, op.arg); continue;
         case Kind::DeleteKey: p->delete_key(op.section, op.key); continue;
         case Kind::DeleteSection: p->delete_section(op.section); continue;
         case Kind::Keys: got = join(p->list_keys(op.section)); break;
         case Kind::Section: {
             std::vector<std::string> parts;
-            for (const auto& [k, v] : p->read_section(op.section)) parts.push_back(k + "=" + v);
+            // A line without '=' shows as its name alone.
+            for (const auto& [k, v] : p->read_section(op.section))
+                parts.push_back(v ? k + "=" + *v : k);
             got = join(parts);
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -102,6 +103,9 @@ Group group(std::string name, std::uint32_t id, std::uint32_t colour) {
 // Named groups first, then numbers ascending, as a linker stores them.
 const std::vector<Group> program_groups = {group("MAINICON", 0, 0xAA0000), group("", 1, 0x00BB00),
                                            group("", 5, 0x0000CC)};
+// A 16-bit resource table keeps its own order.
+const std::vector<Group> ne_groups = {group("", 5, 0x0000CC), group("MAINICON", 0, 0xAA0000),
+                                      group("", 1, 0x00BB00)};
 
 Bytes read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -124,12 +128,17 @@ std::vector<FindCase> find_cases() {
     // The resource directory entry emptied: the program has no resources.
     no_resources[0x40 + 24 + 96 + 16] = 0;
     no_resources[0x40 + 24 + 96 + 17] = 0;
-    Bytes ne(0x80, 0);
-    ne[0] = 'M';
-    ne[1] = 'Z';
-    ne[0x3C] = 0x40;
-    ne[0x40] = 'N';
-    ne[0x41] = 'E';
+    // Other new headers: the same bytes behind another signature.
+    Bytes le = iconfix::ne_file(ne_groups), lx = le, garbage = le;
+    le[0x41] = 'E';
+    le[0x40] = 'L';
+    lx[0x40] = 'L';
+    lx[0x41] = 'X';
+    garbage[0x40] = 0xF3;
+    Bytes ne_no_table = iconfix::ne_file(ne_groups);
+    // The resource table no longer comes before the resident names.
+    ne_no_table[0x40 + 0x26] = ne_no_table[0x40 + 0x24];
+    ne_no_table[0x40 + 0x27] = ne_no_table[0x40 + 0x25];
     std::vector<FindCase> cases = {
         {"icon file: its one icon", ico, 0, IconStatus::Found, marked(0x020202)},
         {"icon file: no second icon", ico, 1, IconStatus::None, {}},
@@ -139,7 +148,10 @@ std::vector<FindCase> find_cases() {
         {"empty file", Bytes{}, 0, IconStatus::None, {}},
         {"DOS program without a header after its stub", Bytes{'M', 'Z', 0x90, 0, 1, 2, 3}, 0,
          IconStatus::None, {}},
-        {"16-bit program: left to the platform", ne, 0, IconStatus::Unknown, {}},
+        {"LE program", le, 0, IconStatus::None, {}},
+        {"LX program", lx, 0, IconStatus::None, {}},
+        {"MZ file with some other header", garbage, 0, IconStatus::None, {}},
+        {"16-bit program whose resource table is empty", ne_no_table, 0, IconStatus::None, {}},
         {"program without resources", no_resources, 0, IconStatus::None, {}},
         {"program without icons", iconfix::pe_file(false, {}), 0, IconStatus::None, {}},
         {"negative index", ico, -1, IconStatus::None, {}},
@@ -151,6 +163,20 @@ std::vector<FindCase> find_cases() {
         for (int i = 0; i < 3; ++i)
             cases.push_back({names[i], pe, i, IconStatus::Found, marked(colours[i])});
         cases.push_back({"past the last group", pe, 3, IconStatus::None, {}});
+    }
+    // A 16-bit program counts its groups in table order, whatever their
+    // names or numbers; its images are padded to whole alignment units.
+    for (unsigned shift : {0u, 4u, 9u}) {
+        const Bytes ne = iconfix::ne_file(ne_groups, shift);
+        const char* const names[] = {"16-bit: first group in the table", "16-bit: the named one",
+                                     "16-bit: the last one"};
+        const std::uint32_t colours[] = {0x0000CC, 0xAA0000, 0x00BB00};
+        for (int i = 0; i < 3; ++i) {
+            Bytes image = marked(colours[i]);
+            image.resize((image.size() + (1u << shift) - 1) >> shift << shift, 0);
+            cases.push_back({names[i], ne, i, IconStatus::Found, image});
+        }
+        cases.push_back({"16-bit: past the last group", ne, 3, IconStatus::None, {}});
     }
     // The group points at an icon the program does not hold.
     Bytes dangling = iconfix::pe_file(false, {group("", 1, 0x123456)});
@@ -203,13 +229,18 @@ TEST(IconFile, DamagedFilesGiveNoImageAndNoFault) {
         Bytes whole;
         int index;
     } files[] = {{iconfix::pe_file(true, program_groups), 1},
-                 {iconfix::icon_file({{32, 32, 4, marked(0x00BB00)}}), 0}};
+                 {iconfix::icon_file({{32, 32, 4, marked(0x00BB00)}}), 0},
+                 {iconfix::ne_file(ne_groups), 2}};
+    const Bytes right = marked(0x00BB00);
     for (const auto& [whole, index] : files) {
         for (std::size_t cut = 0; cut < whole.size(); ++cut) {
             const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
             const IconPick pick = find_file_icon(read_from_memory(part), index, want32);
             if (pick.status == IconStatus::Found) {
-                EXPECT_EQ(pick.image, marked(0x00BB00)) << "cut at " << cut;
+                // A 16-bit program's image may carry its padding.
+                ASSERT_GE(pick.image.size(), right.size()) << "cut at " << cut;
+                EXPECT_TRUE(std::equal(right.begin(), right.end(), pick.image.begin()))
+                    << "cut at " << cut;
             } else {
                 EXPECT_EQ(pick.status, IconStatus::None) << "cut at " << cut;
             }
@@ -224,10 +255,151 @@ TEST(IconFile, DamagedFilesGiveNoImageAndNoFault) {
             for (int index = 0; index < 3; ++index) {
                 const IconPick pick = find_file_icon(read_from_memory(damaged), index, want32);
                 std::vector<std::uint32_t> pixels(40 * 40, 0);
-                if (pick.status == IconStatus::Found)
+                if (pick.status == IconStatus::Found) {
                     draw_icon_image(pick.image, want32, pixels.data(), 40, 40, 4, 4);
+                    platform_may_read_image(pick.image);
+                }
             }
         }
+    }
+}
+
+// Files whose tables point outside them: no image (the sanitizers watch
+// every read), or, where the reader still finds the image whole, an image
+// that draws and that the platform may be given.
+TEST(IconFile, FilesThatCrashThePlatformsReadersGiveNoImage) {
+    const Bytes right = marked(0x00BB00);
+    for (const iconfix::Damaged& d : iconfix::damaged_files()) {
+        SCOPED_TRACE(d.what);
+        const IconPick pick = find_file_icon(read_from_memory(d.file), 0, want32);
+        ASSERT_EQ(pick.status, d.found ? IconStatus::Found : IconStatus::None);
+        if (d.found) {
+            EXPECT_TRUE(std::equal(right.begin(), right.end(), pick.image.begin()));
+            EXPECT_TRUE(platform_may_read_image(pick.image));
+            std::vector<std::uint32_t> pixels(32 * 32, 0);
+            EXPECT_EQ(draw_icon_image(pick.image, want32, pixels.data(), 32, 32, 0, 0),
+                      IconStatus::Found);
+            EXPECT_EQ(pixels[0], d.colour);
+        }
+        // The other sizes, depths and icons of the same file.
+        for (IconWant want : {IconWant{16, 32}, IconWant{48, 8}, IconWant{32, 16}})
+            for (int index = 0; index < 3; ++index) {
+                const IconPick other = find_file_icon(read_from_memory(d.file), index, want);
+                if (other.status == IconStatus::Found) platform_may_read_image(other.image);
+            }
+    }
+}
+
+// ------------------------------------------------------------ the platform's share
+
+struct TakeCase {
+    const char* what;
+    Bytes image;
+    bool may;
+};
+
+std::vector<TakeCase> take_cases() {
+    using iconfix::image;
+    const Bytes four = marked(0x102030);
+    const Bytes rgba = marked(0x80102030, 32, 32);
+    const Bytes png = iconfix::png_image(32, 32, 0x80FF0000);
+    struct Good {
+        const char* what;
+        Bytes image;
+    };
+    const std::vector<Good> good = {
+        {"1 bit", image(32, 1, {0, 0xFFFFFF}, [](int x, int) { return x & 1u; })},
+        {"4 bits", four},
+        {"4 bits, 7 colours",
+         image(32, 4, std::vector<std::uint32_t>(7, 0x10), [](int, int) { return 6u; })},
+        {"8 bits", marked(0x102030, 32, 8)},
+        {"16 bits", image(32, 16, {}, [](int, int) { return 0x7FFFu; })},
+        {"24 bits", marked(0x102030, 32, 24)},
+        {"32 bits", rgba},
+        {"16 by 16", marked(1, 16)},
+        {"48 by 48, 32 bits", marked(0x80102030, 48, 32)},
+        {"256 by 256, 32 bits", marked(0x80102030, 256, 32)},
+        {"1 by 1", image(1, 4, std::vector<std::uint32_t>(16, 0), [](int, int) { return 0u; })},
+        {"core header", iconfix::with_core_header(four)},
+        {"core header, 24 bits", iconfix::with_core_header(marked(0x102030, 32, 24))},
+        {"version 4 header", iconfix::with_header_size(four, 108)},
+        {"version 5 header", iconfix::with_header_size(rgba, 124)},
+        {"bit fields after the header", iconfix::with_bit_fields(rgba)},
+        {"bit fields, 16 bits",
+         iconfix::with_bit_fields(image(32, 16, {}, [](int, int) { return 0x1234u; }))},
+        {"bit fields in a version 5 header",
+         iconfix::with_bit_fields(iconfix::with_header_size(rgba, 124))},
+        {"trailing bytes", [&] { Bytes b = four; b.resize(b.size() + 100, 0xEE); return b; }()},
+        {"PNG", png},
+        {"PNG of 256 by 256", iconfix::png_image(256, 256, 0xFF00FF00)},
+    };
+    std::vector<TakeCase> cases;
+    for (const Good& g : good) {
+        cases.push_back({g.what, g.image, true});
+        // Every image the platform may take is refused one byte short.
+        Bytes cut = g.image;
+        cut.pop_back();
+        if (g.what != std::string("trailing bytes")) cases.push_back({g.what, cut, false});
+    }
+    auto changed = [](Bytes b, std::size_t at, std::uint32_t v, int width = 4) {
+        for (int i = 0; i < width; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        return b;
+    };
+    // The PNG header's fields lie behind the signature, the chunk's length
+    // and its type: width at 16, height at 20, then depth, colour type,
+    // compression, filter and interlace.
+    auto png_changed = [&](std::size_t at, std::uint8_t v) {
+        Bytes b = png;
+        b[at] = v;
+        return b;
+    };
+    Bytes png_no_end = png;
+    png_no_end.resize(png.size() - 12);
+    Bytes png_no_header = png;
+    png_no_header[12] = 'J';
+    const std::vector<TakeCase> bad = {
+        {"nothing", {}, false},
+        {"a few bytes", {40, 0, 0}, false},
+        {"header size 64", changed(four, 0, 64), false},
+        {"header size past the bytes", changed(Bytes(four.begin(), four.begin() + 60), 0, 108),
+         false},
+        {"width 0", changed(four, 4, 0), false},
+        {"width 257", changed(marked(1, 256, 32), 4, 257), false},
+        {"negative width", changed(four, 4, static_cast<std::uint32_t>(-32)), false},
+        {"height 0", changed(four, 8, 0), false},
+        {"odd height", changed(four, 8, 63), false},
+        {"top-down rows", changed(four, 8, static_cast<std::uint32_t>(-64)), false},
+        {"height 1026", changed(four, 8, 1026), false},
+        {"two planes", changed(four, 12, 2, 2), false},
+        {"2 bits", changed(four, 14, 2, 2), false},
+        {"64 bits", changed(four, 14, 64, 2), false},
+        {"run-length compression", changed(marked(1, 32, 8), 16, 1), false},
+        {"bit fields with 24 bits", changed(marked(1, 32, 24), 16, 3), false},
+        {"bit fields without room for the masks", changed(rgba, 16, 3), false},
+        {"17 colours for 4 bits", changed(four, 32, 17), false},
+        {"colours for 24 bits", changed(marked(1, 32, 24), 32, 2), false},
+        {"core header with 32 bits", changed(iconfix::with_core_header(four), 10, 32, 2), false},
+        {"huge colour count", changed(four, 32, 0xFFFFFFFF), false},
+        {"PNG signature alone", Bytes(png.begin(), png.begin() + 8), false},
+        {"PNG without its end chunk", png_no_end, false},
+        {"PNG whose first chunk is no header", png_no_header, false},
+        {"PNG of width 0", png_changed(16 + 3, 0), false},
+        {"PNG 257 high", [&] { Bytes b = png; b[22] = 1; b[23] = 1; return b; }(), false},
+        {"PNG, 8-bit RGBA with depth 4", png_changed(24, 4), false},
+        {"PNG, colour type 5", png_changed(25, 5), false},
+        {"PNG, compression 1", png_changed(26, 1), false},
+        {"PNG, interlace 2", png_changed(28, 2), false},
+        {"PNG, a chunk length past the bytes",
+         [&] { Bytes b = png; b[33] = 0x7F; return b; }(), false},
+    };
+    cases.insert(cases.end(), bad.begin(), bad.end());
+    return cases;
+}
+
+TEST(IconFile, PlatformIsGivenOnlyWholeImages) {
+    for (const TakeCase& c : take_cases()) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform_may_read_image(c.image), c.may) << c.image.size() << " bytes";
     }
 }
 

@@ -1,7 +1,9 @@
 // Small icon-holding files built in memory for the icon reader's tests: icon
-// images, icon files and 32- or 64-bit programs with a resource section.
+// images, icon files, 32- or 64-bit programs with a resource section and
+// 16-bit programs with a resource table.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +23,10 @@ inline void put32(Bytes& b, std::uint32_t v) {
 }
 inline void set32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+inline void set16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
 // Pixel (x, y), y counted from the top: a colour index for 8 bits or fewer,
@@ -242,6 +248,316 @@ inline Bytes pe_file(bool plus, const std::vector<Group>& groups) {
     std::copy(h.begin(), h.end(), f.begin() + 0x40);
     f.insert(f.end(), s.begin(), s.end());
     return f;
+}
+
+// A 16-bit program: MZ header, its new header at 0x40 and the resource
+// table right behind that, at ne_table_at. The table holds, in this order,
+// a named type "DATA" with one resource (which the reader must skip), the
+// icon images (RT_ICON, numbered from 1 in group order) and the groups in
+// the order given (a named group's id points at its name in the table).
+// Resources lie behind the tables, each on a boundary of 1 << shift bytes,
+// and the file ends on one.
+constexpr std::size_t ne_table_at = 0x80;
+// Where the type entries begin: after the alignment shift.
+constexpr std::size_t ne_first_type_at = ne_table_at + 2;
+
+inline Bytes ne_file(const std::vector<Group>& groups, unsigned shift = 4) {
+    std::size_t icon_count = 0;
+    for (const Group& g : groups) icon_count += g.images.size();
+    const std::uint32_t unit = 1u << shift;
+
+    // The table, with resource offsets and lengths filled in later.
+    Bytes t;
+    put16(t, shift);
+    std::vector<std::size_t> data_slots;  // where each resource's offset goes
+    std::vector<Bytes> data;
+    auto resource = [&](std::uint32_t id, std::uint32_t flags, Bytes bytes) {
+        data_slots.push_back(t.size());
+        put16(t, 0);  // offset
+        put16(t, 0);  // length
+        put16(t, flags);
+        put16(t, id);
+        put32(t, 0);
+        data.push_back(std::move(bytes));
+    };
+    std::vector<std::pair<std::size_t, std::string>> names;  // slot of an id, its name
+    names.emplace_back(t.size(), "DATA");
+    put16(t, 0);  // the type's name offset, set below
+    put16(t, 1);
+    put32(t, 0);
+    resource(0x8001, 0x0C10, Bytes{'d', 'a', 't', 'a'});
+
+    put16(t, 0x8003);
+    put16(t, static_cast<std::uint32_t>(icon_count));
+    put32(t, 0);
+    std::uint32_t next_icon = 1;
+    std::vector<Bytes> group_dirs;
+    for (const Group& g : groups) {
+        Bytes dir;
+        put16(dir, 0);
+        put16(dir, 1);
+        put16(dir, static_cast<std::uint32_t>(g.images.size()));
+        for (const Entry& e : g.images) {
+            put_entry_head(dir, e);
+            put16(dir, next_icon);
+            resource(0x8000 | next_icon, 0x1010, e.image);
+            ++next_icon;
+        }
+        group_dirs.push_back(std::move(dir));
+    }
+    put16(t, 0x800E);
+    put16(t, static_cast<std::uint32_t>(groups.size()));
+    put32(t, 0);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (!groups[i].name.empty()) names.emplace_back(t.size() + 6, groups[i].name);
+        resource(groups[i].name.empty() ? 0x8000 | groups[i].id : 0, 0x1C30, group_dirs[i]);
+    }
+    put16(t, 0);  // end of the types
+    for (const auto& [slot, name] : names) {
+        set16(t, slot, static_cast<std::uint32_t>(t.size()));
+        t.push_back(static_cast<std::uint8_t>(name.size()));
+        t.insert(t.end(), name.begin(), name.end());
+    }
+    t.push_back(0);  // end of the names
+
+    // The resident names: the module's name, ordinal 0.
+    Bytes resident;
+    resident.push_back(4);
+    for (char c : std::string("TEST")) resident.push_back(static_cast<std::uint8_t>(c));
+    put16(resident, 0);
+    resident.push_back(0);
+
+    Bytes f(0x40, 0);
+    f[0] = 'M';
+    f[1] = 'Z';
+    set32(f, 0x3C, 0x40);
+    Bytes h(0x40, 0);
+    h[0] = 'N';
+    h[1] = 'E';
+    h[2] = 5;  // linker version
+    const std::uint32_t table_from_header = 0x40;
+    const std::uint32_t names_from_header =
+        table_from_header + static_cast<std::uint32_t>(t.size());
+    const std::uint32_t after_names =
+        names_from_header + static_cast<std::uint32_t>(resident.size());
+    set16(h, 0x04, after_names);  // entry table (empty)
+    set16(h, 0x24, table_from_header);
+    set16(h, 0x26, names_from_header);
+    set16(h, 0x28, after_names);  // module references (none)
+    set16(h, 0x2A, after_names);  // imported names (none)
+    set16(h, 0x32, shift);
+    set16(h, 0x34, static_cast<std::uint32_t>(data.size()));
+    h[0x36] = 2;  // Windows
+    set16(h, 0x3E, 0x030A);  // Windows 3.10
+    f.insert(f.end(), h.begin(), h.end());
+    f.insert(f.end(), t.begin(), t.end());
+    f.insert(f.end(), resident.begin(), resident.end());
+    f.push_back(0);  // the empty entry table
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        while (f.size() % unit) f.push_back(0);
+        const std::size_t units = (data[i].size() + unit - 1) / unit;
+        set16(f, ne_table_at + data_slots[i], static_cast<std::uint32_t>(f.size() / unit));
+        set16(f, ne_table_at + data_slots[i] + 2, static_cast<std::uint32_t>(units));
+        f.insert(f.end(), data[i].begin(), data[i].end());
+    }
+    while (f.size() % unit) f.push_back(0);
+    return f;
+}
+
+// ------------------------------------------------------------ other forms
+
+// The image with a larger header (108 or 124 bytes: the version 4 and 5
+// headers), the fields past the first 40 bytes zero.
+inline Bytes with_header_size(const Bytes& image, std::uint32_t size) {
+    Bytes b = image;
+    b.insert(b.begin() + 40, size - 40, 0);
+    set32(b, 0, size);
+    return b;
+}
+
+// The image with the old 12-byte core header and 3-byte colours.
+inline Bytes with_core_header(const Bytes& image) {
+    const std::uint32_t width = image[4] | image[5] << 8, height = image[8] | image[9] << 8;
+    const std::uint32_t bits = image[14] | image[15] << 8;
+    std::uint32_t colours = image[32] | image[33] << 8;
+    if (bits <= 8 && colours == 0) colours = 1u << bits;
+    Bytes b;
+    put32(b, 12);
+    put16(b, width);
+    put16(b, height);
+    put16(b, 1);
+    put16(b, bits);
+    for (std::uint32_t i = 0; i < colours; ++i)
+        b.insert(b.end(), image.begin() + 40 + 4 * i, image.begin() + 40 + 4 * i + 3);
+    b.insert(b.end(), image.begin() + 40 + 4 * colours, image.end());
+    return b;
+}
+
+// A 16- or 32-bit image with bit-field compression: after a 40-byte header
+// its three masks follow it; the larger headers hold them.
+inline Bytes with_bit_fields(const Bytes& image) {
+    const std::uint32_t bits = image[14];
+    const bool five = bits == 16;  // 5 bits a colour
+    const std::uint32_t masks[3] = {five ? 0x7C00u : 0xFF0000u, five ? 0x03E0u : 0xFF00u,
+                                    five ? 0x001Fu : 0xFFu};
+    Bytes fields;
+    for (std::uint32_t m : masks) put32(fields, m);
+    Bytes b = image;
+    set32(b, 16, 3);
+    if (image[0] == 40)
+        b.insert(b.begin() + 40, fields.begin(), fields.end());
+    else
+        std::copy(fields.begin(), fields.end(), b.begin() + 40);
+    return b;
+}
+
+inline void put32_big(Bytes& b, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+inline std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+inline void put_png_chunk(Bytes& b, const char* type, const Bytes& data) {
+    put32_big(b, static_cast<std::uint32_t>(data.size()));
+    const std::size_t from = b.size();
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), data.begin(), data.end());
+    put32_big(b, crc32(b.data() + from, b.size() - from));
+}
+
+// A PNG image of width by height pixels, 8-bit RGBA, every pixel
+// 0xAARRGGBB `pixel`, its picture data stored without compression.
+inline Bytes png_image(std::uint32_t width, std::uint32_t height, std::uint32_t pixel) {
+    Bytes raw;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        raw.push_back(0);  // no filter
+        for (std::uint32_t x = 0; x < width; ++x) {
+            raw.push_back(static_cast<std::uint8_t>(pixel >> 16));
+            raw.push_back(static_cast<std::uint8_t>(pixel >> 8));
+            raw.push_back(static_cast<std::uint8_t>(pixel));
+            raw.push_back(static_cast<std::uint8_t>(pixel >> 24));
+        }
+    }
+    Bytes z = {0x78, 0x01};
+    for (std::size_t at = 0; at < raw.size() || at == 0;) {
+        const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
+        z.push_back(at + n == raw.size() ? 1 : 0);  // a stored block, the last one marked
+        put16(z, static_cast<std::uint32_t>(n));
+        put16(z, static_cast<std::uint32_t>(~n & 0xFFFF));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+        if (n == 0) break;
+    }
+    std::uint32_t a = 1, s2 = 0;
+    for (std::uint8_t v : raw) {
+        a = (a + v) % 65521;
+        s2 = (s2 + a) % 65521;
+    }
+    put32_big(z, s2 << 16 | a);
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    put32_big(header, width);
+    put32_big(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, filters, no interlace
+    put_png_chunk(b, "IHDR", header);
+    put_png_chunk(b, "IDAT", z);
+    put_png_chunk(b, "IEND", {});
+    return b;
+}
+
+// ------------------------------------------------------------ damaged files
+
+// Files whose directories or tables point outside them: the platform's own
+// readers crash on each. `found`: the reader still finds icon 0 whole (at
+// 32 pixels and 32 bits), with `colour` drawn.
+struct Damaged {
+    const char* what;
+    Bytes file;
+    bool found = false;
+    std::uint32_t colour = 0;
+};
+
+inline std::vector<Damaged> damaged_files() {
+    const Bytes image = solid_image(0x00BB00);
+    std::vector<Damaged> d;
+    auto add = [&](const char* what, Bytes file, bool found = false) {
+        d.push_back({what, std::move(file), found, 0x00BB00});
+    };
+
+    Bytes distant = icon_file({{32, 32, 4, image}});
+    set32(distant, 6 + 12, 0x7FFFFFF0);
+    add("icon file: its one image at 0x7FFFFFF0", distant);
+    set16(distant, 4, 65535);
+    add("icon file: the same, counting 65535 images", distant);
+    Bytes big_first = icon_file(
+        {{48, 48, 4, solid_image(0x00BB00, 48)}, {16, 16, 4, solid_image(0x00BB00, 16)}});
+    set32(big_first, 6 + 12, 0x10000000);
+    add("icon file: a 48 by 48 image past the end before a good 16 by 16 one", big_first);
+
+    const std::vector<Group> groups = {
+        {"", 1, {{16, 16, 4, solid_image(0x00BB00, 16)}, {32, 32, 4, image}}},
+        {"", 2, {{32, 32, 4, image}}}};
+    constexpr std::size_t section_header_at = 0x40 + 24 + 224, section_at = 0x200;
+    Bytes raw_far = pe_file(false, groups);
+    set32(raw_far, section_header_at + 20, 0x7FFFFF00);
+    add("program: its resource section's raw data past the end", raw_far);
+    // The icon images' directory follows the root; the groups' directory
+    // follows the three images' entries.
+    Bytes counts = pe_file(false, groups);
+    const std::size_t icon_dir = section_at + 32, group_dir = icon_dir + 16 + 8 * 3;
+    set16(counts, icon_dir + 14, 65535);
+    set16(counts, group_dir + 14, 65535);
+    add("program: both icon type directories counting 65535 entries", counts);
+    Bytes root_far = pe_file(false, groups);
+    set32(root_far, section_at + 16 + 4, 0x80000000u | 0x7FFFFF00);
+    set32(root_far, section_at + 16 + 12, 0x80000000u | 0x7FFFFF00);
+    add("program: its root directory's offsets past the end", root_far);
+
+    // In the 16-bit fixture the first type ("DATA") lies at ne_first_type_at
+    // with one resource, the images' type after it, then the groups' type.
+    const Bytes ne = ne_file(groups);
+    const std::size_t icons_type = ne_first_type_at + 8 + 12, icons = icons_type + 8;
+    const std::size_t groups_type = icons + 12 * 3, first_group = groups_type + 8;
+    Bytes shift = ne;
+    set16(shift, ne_table_at, 31);
+    add("16-bit program: alignment shift 31", shift);
+    Bytes icon_count = ne;
+    set16(icon_count, icons_type + 2, 65535);
+    add("16-bit program: its images' type counting 65535 resources", icon_count);
+    Bytes first_count = ne;
+    set16(first_count, ne_first_type_at + 2, 0x4000);
+    add("16-bit program: its first type running past the table", first_count);
+    Bytes icon_far = ne;
+    for (std::size_t i = 0; i < 3; ++i) set16(icon_far, icons + 12 * i, 0xFFFF);
+    add("16-bit program: its images past the end", icon_far);
+    Bytes group_far = ne;
+    for (std::size_t i = 0; i < 2; ++i) set16(group_far, first_group + 12 * i, 0xFFFF);
+    add("16-bit program: its group directories past the end", group_far);
+    Bytes group_dir_count = ne;
+    {
+        const Bytes& f = group_dir_count;
+        const std::size_t at = static_cast<std::size_t>(f[first_group] | f[first_group + 1] << 8)
+                               << 4;
+        set16(group_dir_count, at + 4, 65535);
+    }
+    add("16-bit program: its first group counting 65535 images", group_dir_count);
+    Bytes table_far = ne;
+    set16(table_far, 0x40 + 0x24, 0xFFF0);
+    set16(table_far, 0x40 + 0x26, 0xFFFF);
+    add("16-bit program: its resource table past the end", table_far);
+    // The lengths run past the end of the file: what there is is read.
+    Bytes long_lengths = ne;
+    for (std::size_t i = 0; i < 3; ++i) set16(long_lengths, icons + 12 * i + 2, 0xFFFF);
+    add("16-bit program: its images' lengths past the end", long_lengths, true);
+    return d;
 }
 
 }  // namespace iconfix

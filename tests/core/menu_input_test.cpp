@@ -408,6 +408,27 @@ TEST(MenuInput, AfterTheIconPropertiesDialog) {
     EXPECT_EQ(after_icon_properties(m.state, 1).recapture, false);
 }
 
+TEST(MenuInput, OnlyAStickyMenuInNormalModeTakesDrops) {
+    const struct {
+        MenuMode mode;
+        bool sticky;
+        bool accepts;
+    } cases[] = {
+        {MenuMode::Normal, true, true},
+        {MenuMode::Normal, false, false},
+        {MenuMode::Config, true, false},
+        {MenuMode::Config, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.mode == MenuMode::Normal ? "normal" : "config")
+                                        << (c.sticky ? ", sticky" : ""));
+        InputState s;
+        s.mode = c.mode;
+        s.sticky = c.sticky;
+        EXPECT_EQ(accepts_drops(s), c.accepts);
+    }
+}
+
 TEST(MenuInput, DropTargets) {
     Menu m(3, expand_right);
     EXPECT_EQ(drop_target_cell(m.state, {5, 5}, m.width, m.height), 3);

@@ -71,7 +71,7 @@ public:
         inner_.delete_section(s);
     }
     std::vector<std::string> list_keys(std::string_view s) override { return inner_.list_keys(s); }
-    std::vector<std::pair<std::string, std::string>> read_section(std::string_view s) override {
+    SectionEntries read_section(std::string_view s) override {
         return inner_.read_section(s);
     }
 

@@ -274,5 +274,133 @@ TEST_F(Conversation, ClientThatNeverFinishesDoesNotKeepTheMenu) {
     EXPECT_TRUE(wait_done(p));
 }
 
+// Programs that misbehave, launched ones and strangers: the menu answers
+// what it should, ignores the rest, and always ends.
+class Misbehaving : public PeerTest {};
+
+bool record_starts(const Peer& p, const std::string& prefix) {
+    for (const auto& l : record_lines(p))
+        if (l.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+TEST_F(Misbehaving, ClientWhoseWindowNeverRunsItsMessages) {
+    const std::string dir = fresh_dir("stuck");
+    const std::string go = dir + "\\stuck.go";
+    // The initiate names a window whose thread sleeps for two minutes.
+    Peer p = make_peer(dir, "stuck",
+                       "initiate-stuck SHELL APPPROPERTIES 120000\n"
+                       "waitfile " + go + " 120000\n");
+    MenuSetup m;
+    m.icons = {{'A', {{"", p.exe()}}}};
+    OpenMenu o = launch_first_icon(m);
+    ASSERT_TRUE(o.window);
+    EXPECT_TRUE(wait_until([&] { return record_has(p, "initiated stuck"); }))
+        << "the client's initiate did not come back";
+    EXPECT_TRUE(o.process.wait_exit().has_value()) << "the menu waits on the stuck client";
+    EXPECT_FALSE(record_has(p, "done")) << "the client ended first, so nothing was shown";
+    ASSERT_TRUE(write_file(go, "go"));
+    EXPECT_TRUE(wait_done(p));
+}
+
+TEST_F(Misbehaving, FloodDuringTheCloseWaitDoesNotKeepTheMenu) {
+    const std::string dir = fresh_dir("flood");
+    const struct {
+        const char* what;
+        bool stranger;
+    } cases[] = {{"the launched program floods", false}, {"a stranger floods", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string go = dir + "\\flood.go";
+        delete_file(go);
+        // The client fetches one item and never the other, so the menu
+        // waits for it until its bound; meanwhile the queue is never empty.
+        Peer client = make_peer(dir, "client",
+                                "initiate SHELL APPPROPERTIES\n"
+                                "request GETDESCRIPTION\n" +
+                                    std::string(c.stranger ? "waitfile " + go + " 120000\n"
+                                                           : "flood 30000\n"));
+        Peer stranger = make_peer(dir, "stranger",
+                                  "waitfile " + go + " 120000\n"
+                                  "target Vimbrel\n"
+                                  "flood 30000\n");
+        Process s;
+        if (c.stranger) {
+            s = start_process(stranger.exe(), in_quotes(stranger.exe()));
+            ASSERT_TRUE(s);
+        }
+        MenuSetup m;
+        m.icons = {{'A', {{"", client.exe()}}}};
+        OpenMenu o = launch_first_icon(m);
+        ASSERT_TRUE(o.window);
+        ASSERT_TRUE(wait_until([&] { return answers(client).size() == 1; }))
+            << "the client got no description";
+        if (c.stranger) { ASSERT_TRUE(write_file(go, "go")); }
+        EXPECT_TRUE(o.process.wait_exit().has_value()) << "the flood keeps the menu";
+        EXPECT_FALSE(record_starts(c.stranger ? stranger : client, "flooded"))
+            << "the flood was over before the menu ended";
+        // The next case starts afresh: the flooders go.
+        if (s) s.kill();
+        if (auto pid = record_value(client, "start pid=")) end_process(std::stoul(*pid));
+    }
+}
+
+TEST_F(Misbehaving, RequestsNamingNoRealWindowGetNoAnswer) {
+    const std::string dir = fresh_dir("nowindow");
+    const std::string go = dir + "\\go";
+    // HWND_BROADCAST, no window and a handle that names nothing; then a
+    // request from the stranger's own window, whose refusal comes after any
+    // answer to the ones before.
+    Peer stranger = make_peer(dir, "stranger",
+                              "waitfile " + go + "\n"
+                              "target Vimbrel\n"
+                              "postas 0xFFFF GETDESCRIPTION\n"
+                              "postas 0 GETDESCRIPTION\n"
+                              "postas 0x7FFF1234 GETDESCRIPTION\n"
+                              "request GETWORKINGDIR\n");
+    Process s = start_process(stranger.exe(), in_quotes(stranger.exe()));
+    ASSERT_TRUE(s);
+    MenuSetup m;
+    m.icons = {{'A', {{"", stranger.exe()}}}};
+    write_menu(m);
+    OpenMenu o = open_menu(m);
+    ASSERT_TRUE(o.window);
+    ASSERT_TRUE(write_file(go, "go"));
+    ASSERT_TRUE(wait_done(stranger));
+    EXPECT_EQ(kinds_and_items(answers(stranger)), (std::vector<std::string>{"ack GETWORKINGDIR"}));
+    EXPECT_FALSE(record_starts(stranger, "error")) << "something reached the stranger's window";
+    EXPECT_TRUE(o.process.running()) << "the menu ended";
+}
+
+TEST_F(Misbehaving, CloseSentByAnotherProgramWhileTheMenuWaits) {
+    const std::string dir = fresh_dir("closer");
+    const std::string closed = dir + "\\closed", go = dir + "\\go";
+    Peer client = make_peer(dir, "client",
+                            "initiate SHELL APPPROPERTIES\n"
+                            "request GETDESCRIPTION\n"
+                            "waitfile " + closed + "\n"
+                            "request GETWORKINGDIR\n");
+    Peer closer = make_peer(dir, "closer",
+                            "waitfile " + go + "\n"
+                            "target Vimbrel\n"
+                            "sendclose\n");
+    Process s = start_process(closer.exe(), in_quotes(closer.exe()));
+    ASSERT_TRUE(s);
+    MenuSetup m;
+    m.icons = {{'A', {{"", client.exe()}}}};
+    OpenMenu o = launch_first_icon(m);
+    ASSERT_TRUE(o.window);
+    // The menu is in its close wait now, waiting for the working directory.
+    ASSERT_TRUE(wait_until([&] { return answers(client).size() == 1; }));
+    ASSERT_TRUE(write_file(go, "go"));
+    ASSERT_TRUE(wait_done(closer));
+    EXPECT_TRUE(record_has(closer, "closesent ok=1"));
+    ASSERT_TRUE(write_file(closed, "closed"));
+    ASSERT_TRUE(wait_done(client));
+    EXPECT_EQ(kinds_and_items(answers(client)),
+              (std::vector<std::string>{"data GETDESCRIPTION", "data GETWORKINGDIR"}));
+    expect_exit_code(o.process, 0);
+}
+
 }  // namespace
 }  // namespace launchtest

@@ -237,6 +237,115 @@ TEST(IconFileOnThePlatform, FilesWithoutSuchAnIconGiveNone) {
     DeleteFileA(path.c_str());
 }
 
+// 16-bit programs: the shell numbers their groups in table order and picks
+// the same image of each; an LE or LX program, or a resource table that
+// does not come before the resident names, holds no icon for it.
+TEST(IconFileOnThePlatform, SixteenBitProgramsAsExtractIconReadsThem) {
+    const IconWant want = screen_want();
+    // Each group holds images of several sizes and depths, told apart by
+    // colour, so that the image picked shows.
+    auto group = [](std::string name, std::uint32_t id, std::uint32_t base) {
+        return iconfix::Group{std::move(name), id,
+                              {{16, 16, 4, iconfix::solid_image(base + 1, 16)},
+                               {32, 32, 4, iconfix::solid_image(base + 2)},
+                               {32, 32, 8, iconfix::solid_image(base + 3, 32, 8)},
+                               {32, 32, 24, iconfix::solid_image(base + 4, 32, 24)},
+                               {48, 48, 8, iconfix::solid_image(base + 5, 48, 8)}}};
+    };
+    const std::vector<iconfix::Group> groups = {group("", 7, 0x100000), group("ZEBRA", 0, 0x200000),
+                                                group("", 2, 0x300000),
+                                                group("APPLE", 0, 0x400000)};
+    const std::string path = temp_path("vimbrel-icon-test.exe");
+    for (unsigned shift : {0u, 4u, 9u}) {
+        SCOPED_TRACE(testing::Message() << "alignment shift " << shift);
+        const iconfix::Bytes file = iconfix::ne_file(groups, shift);
+        ASSERT_TRUE(write_bytes(path, file));
+        for (UINT index = 0; index <= groups.size(); ++index) {
+            SCOPED_TRACE(testing::Message() << "icon " << index);
+            HICON icon = ExtractIconA(GetModuleHandleA(nullptr), path.c_str(), index);
+            const vimbrel::IconPick pick = vimbrel::find_file_icon(
+                vimbrel::read_from_memory(file), static_cast<int>(index), want);
+            if (index == groups.size()) {
+                EXPECT_EQ(icon, nullptr);
+                EXPECT_EQ(pick.status, IconStatus::None);
+                break;
+            }
+            ASSERT_TRUE(icon);
+            ASSERT_EQ(pick.status, IconStatus::Found);
+            IconStatus status;
+            const Pixels ours = reader_draws(pick.image, want, face(side), &status);
+            ASSERT_EQ(status, IconStatus::Found);
+            EXPECT_EQ(ours, platform_draws(icon, face(side)));
+            DestroyIcon(icon);
+        }
+    }
+    iconfix::Bytes le = iconfix::ne_file(groups), lx = le, no_table = le;
+    le[0x40] = 'L';
+    lx[0x40] = 'L';
+    lx[0x41] = 'X';
+    no_table[0x40 + 0x26] = no_table[0x40 + 0x24];
+    no_table[0x40 + 0x27] = no_table[0x40 + 0x25];
+    const struct {
+        const char* what;
+        iconfix::Bytes file;
+    } none[] = {{"LE program", le},
+                {"LX program", lx},
+                {"resource table not before the names", no_table}};
+    for (const auto& c : none) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(write_bytes(path, c.file));
+        HICON icon = ExtractIconA(GetModuleHandleA(nullptr), path.c_str(), 0);
+        EXPECT_EQ(icon, nullptr);
+        if (icon && icon != reinterpret_cast<HICON>(1)) DestroyIcon(icon);
+        EXPECT_EQ(vimbrel::find_file_icon(vimbrel::read_from_memory(c.file), 0, want).status,
+                  IconStatus::None);
+    }
+    DeleteFileA(path.c_str());
+}
+
+// Images the reader does not draw but lets the platform have: an icon the
+// platform makes of one (at the system icon size) shows what it holds. The
+// platform may still refuse a form (Wine 8 refuses the version 4 and 5
+// headers); the cell then stays bare.
+TEST(IconFileOnThePlatform, ImagesThePlatformMayReadDrawWhatTheyHold) {
+    const IconWant want = screen_want();
+    const iconfix::Bytes four = iconfix::solid_image(0x00BB00);
+    const iconfix::Bytes rgba = iconfix::solid_image(0xFF00BB00, 32, 32);
+    const struct {
+        const char* what;
+        iconfix::Bytes image;
+    } cases[] = {
+        {"16 by 16", iconfix::solid_image(0x00BB00, 16)},
+        {"48 by 48", iconfix::solid_image(0xFF00BB00, 48, 32)},
+        {"16 bits", iconfix::image(32, 16, {}, [](int, int) { return 0x02E0u; })},
+        {"core header", iconfix::with_core_header(four)},
+        {"version 4 header", iconfix::with_header_size(four, 108)},
+        {"version 5 header", iconfix::with_header_size(rgba, 124)},
+        {"bit fields", iconfix::with_bit_fields(rgba)},
+        {"bit fields in a version 5 header",
+         iconfix::with_bit_fields(iconfix::with_header_size(rgba, 124))},
+        {"PNG", iconfix::png_image(32, 32, 0xFF00BB00)},
+        {"PNG of 256 by 256", iconfix::png_image(256, 256, 0xFF00BB00)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(vimbrel::platform_may_read_image(c.image));
+        HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(c.image.data()),
+                                              static_cast<DWORD>(c.image.size()), TRUE, 0x00030000,
+                                              want.size, want.size, 0);
+        if (!icon) {
+            std::printf("%s: no icon made (error %lu)\n", c.what, GetLastError());
+            continue;
+        }
+        // The middle of the image is green (16 bits: as near as 5 bits get).
+        const Pixels drawn = platform_draws(icon, face(side));
+        const std::uint32_t middle = drawn[(inset + want.size / 2) * side + inset + want.size / 2];
+        EXPECT_EQ(middle & 0xFF00FF, 0u) << std::hex << middle;
+        EXPECT_GE((middle >> 8) & 0xFF, 0xB0u) << std::hex << middle;
+        DestroyIcon(icon);
+    }
+}
+
 // The programs and libraries of the Wine installation, every icon of each:
 // what the reader draws is what the shell's icon draws, and where the shell
 // finds no icon the reader finds none either.

@@ -4,9 +4,12 @@
 // test peer has recorded its start; a menu has closed when its process ends.
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -451,6 +454,96 @@ TEST_F(MenuInput, MenuWithoutStickyMenusTakesNoDrops) {
     write(MenuSetup{});
     ASSERT_TRUE(open());
     EXPECT_FALSE(window_ex_style(menu_) & WS_EX_ACCEPTFILES);
+}
+
+// A well-made drop block in the test program's memory: its handle means
+// nothing in the menu's process, where it must not be taken for a drop.
+HGLOBAL foreign_drop(UINT flags, POINT at, const std::string& path) {
+    const SIZE_T size = sizeof(DROPFILES) + path.size() + 2;
+    HGLOBAL h = GlobalAlloc(flags | GMEM_ZEROINIT, size);
+    if (!h) return nullptr;
+    auto* d = static_cast<DROPFILES*>(GlobalLock(h));
+    d->pFiles = sizeof(DROPFILES);
+    d->pt = at;
+    memcpy(reinterpret_cast<char*>(d + 1), path.data(), path.size());
+    GlobalUnlock(h);
+    return h;
+}
+
+// Any program can post WM_DROPFILES to any window, with any value; only a
+// drop made in the menu's own process is one. Each value below is posted,
+// then a key shows that the menu has handled it and still answers (input
+// comes off the queue after posted messages). A block of the test program
+// lies on icon 1 and names a file: a menu that took it would start icon 1.
+TEST_F(MenuInput, DropMessagesPostedByAnotherProgramAreIgnored) {
+    const struct {
+        const char* name;
+        bool sticky;
+    } menus[] = {{"sticky", true}, {"not sticky", false}};
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.name);
+        MenuSetup s;
+        if (m.sticky) s.preferences = "StickyMenus=1\r\n";
+        s.icon_keys[1] = {"AcceptsDropped=0"};
+        write(s);
+        ASSERT_TRUE(open());
+        const RECT w = window_rect(menu_);
+        auto client_centre = [&](int cell) {
+            const RECT r = cell_rect(cell);
+            return POINT{r.left - w.left + 20, r.top - w.top + 20};
+        };
+        const DroppedFiles f = make_files(dir_);
+        // A real drop that does nothing first: its handle, now stale, may
+        // be among the values swept below.
+        if (m.sticky) {
+            ASSERT_TRUE(drop_files(menu_, client_centre(0), {f.one}));
+        }
+
+        HGLOBAL moveable = foreign_drop(GMEM_MOVEABLE, client_centre(1), f.one);
+        HGLOBAL fixed = foreign_drop(GMEM_FIXED, client_centre(1), f.one);
+        ASSERT_TRUE(moveable && fixed);
+        int local = 0;
+        std::vector<std::pair<std::string, WPARAM>> values = {
+            {"0", 0},
+            {"1", 1},
+            {"0xDEADBEEF", 0xDEADBEEF},
+            {"HWND_BROADCAST", 0xFFFF},
+            {"all bits set", ~WPARAM{0}},
+            {"the program's image base", 0x140000000},
+            {"a stack address", reinterpret_cast<WPARAM>(&local)},
+            {"a moveable block of the test program", reinterpret_cast<WPARAM>(moveable)},
+            {"a fixed block of the test program", reinterpret_cast<WPARAM>(fixed)},
+        };
+        // Handles shaped like the moveable one, stale, live or offset ones
+        // of the menu's process among them.
+        for (int k = -32; k < 32; ++k)
+            values.push_back({"moveable handle " + std::to_string(k),
+                              reinterpret_cast<WPARAM>(moveable) + 8 * k});
+
+        ASSERT_TRUE(activate(menu_));
+        ASSERT_TRUE(key(VK_RIGHT));
+        ASSERT_TRUE(expect_until([&] { return selection_shown_at(0); }, "the Config icon selected"));
+        for (size_t i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE(values[i].first);
+            ASSERT_TRUE(PostMessageA(menu_, WM_DROPFILES, values[i].second, 0));
+            const bool forth = i % 2 == 0;
+            ASSERT_TRUE(key(forth ? VK_RIGHT : VK_LEFT));
+            ASSERT_TRUE(expect_until([&] { return selection_shown_at(forth ? 1 : 0); },
+                                     "the menu answers a key after the message"));
+        }
+        GlobalFree(moveable);
+        GlobalFree(fixed);
+
+        if (m.sticky) {
+            // Real drops are still taken.
+            ASSERT_TRUE(drop_files(menu_, client_centre(2), {f.one}));
+            EXPECT_EQ(answer_message_box("Vimbrel error", "OK", process_.pid()),
+                      "That icon doesn't accept dropped files.");
+            ASSERT_TRUE(activate(menu_));
+        }
+        ASSERT_TRUE(key(VK_ESCAPE));
+        expect_outcome(0);
+    }
 }
 
 // ------------------------------------------------------------------ beside the menu

@@ -630,4 +630,48 @@ TEST_F(MenuShow, AltF4ClosesTheMenu) {
     expect_exit_code(o.process, 0);
 }
 
+// A hand-edited file with a key line without '=' above the real key: key
+// reads take the bare line, which gives their default, and painting does the
+// same, so a cell shows what a click on it starts.
+TEST_F(MenuShow, ALineWithoutEqualsHidesItsKeyFromPaintingAsFromLaunching) {
+    const std::string icons = "Icon A=C:\\NOWHERE\\A.EXE\r\nIcon A IconFile=" +
+                              program_path("VIMBREL.EXE") +
+                              "\r\nIcon A IconIndex=1\r\nIcon B=C:\\NOWHERE\\B.EXE\r\n";
+    const struct {
+        const char* what;
+        std::string keys;
+        int cells;
+    } cases[] = {
+        // No order: both cells are bare, and a click starts nothing.
+        {"a bare Icon Order", "NumIcons=2\r\nIcon Order\r\nIcon Order=AB\r\n", 3},
+        // No count: the Config icon alone.
+        {"a bare NumIcons", "NumIcons\r\nNumIcons=2\r\nIcon Order=AB\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(write_file(vimbrel_ini_path(),
+                               "[Tools]\r\nExpand=1003\r\nOriginX=500\r\nOriginY=300\r\n" +
+                                   c.keys + icons));
+        Opened o = open_menu("Tools");
+        ASSERT_TRUE(o.window);
+        const RECT window{480 - 40 * c.cells, 280, 480, 320};
+        ASSERT_TRUE(expect_until([&] { return same_rect(window, window_rect(o.window)); },
+                                 "the menu placed at " + describe(window)));
+        if (c.cells > 1) {
+            const RECT first = cell_rect(window, 1, c.cells - 1, 1003);
+            EXPECT_TRUE(expect_until([&] { return shows_normal_look(capture_screen(first)); },
+                                     "cell 1 bare, as the key reads see it"));
+            EXPECT_TRUE(click(rect_centre(first)));
+            MessageBoxInfo box = expect_message_box(
+                {"Vimbrel error",
+                 "An error has occurred.  Unable to load that application or document.",
+                 MbIcon::Exclamation, {"OK"}, o.process.pid()});
+            if (box.hwnd) { EXPECT_TRUE(click_button(box.hwnd, IDOK)); }
+        } else {
+            PostMessageA(o.window, WM_CLOSE, 0, 0);
+        }
+        expect_exit_code(o.process, 0);
+    }
+}
+
 }  // namespace

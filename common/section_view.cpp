@@ -1,4 +1,4 @@
-#include "menu/section_view.h"
+#include "common/section_view.h"
 
 #include "common/profile_text.h"
 
@@ -6,7 +6,7 @@ namespace vimbrel {
 
 const std::string* SectionView::find(std::string_view key) const {
     for (const auto& [name, value] : entries_)
-        if (same_profile_name(name, key)) return &value;
+        if (same_profile_name(name, key)) return value ? &*value : nullptr;
     return nullptr;
 }
 
