@@ -26,13 +26,12 @@ HMODULE load_library() {
 
 }  // namespace
 
-void ctl3d_start(Ctl3d& c, HINSTANCE instance, int use3d, const char* missing_text,
-                 const char* caption) {
+void ctl3d_start(Ctl3d& c, HINSTANCE instance, int use3d, const Message& missing) {
     c = Ctl3d{};
     if (use3d == 0) return;
     c.module = load_library();
     if (!c.module) {
-        show_message(nullptr, missing_text, caption, MB_OK | MB_ICONINFORMATION);
+        show(nullptr, missing);
         return;
     }
     c.enabled = use3d;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "common/message.h"
+
 namespace vimbrel {
 
 struct Ctl3d {
@@ -20,16 +22,12 @@ struct Ctl3d {
     ColorEntry color_change = nullptr;       // Ctl3dColorChange
 };
 
-// The menu program's text when the library cannot be loaded.
-inline constexpr const char* ctl3d_missing_text =
-    "Unable to find CTL3D.DLL.  3-D dialog boxes are disabled.  To stop this message from "
-    "appearing, enter Config mode, choose Preferences, and disable Use 3-D Dialog Boxes.";
-
 // With `use3d` non-zero: loads the library (from the program's own
-// directory or the system directory) and registers the instance with it; when it cannot be loaded, the flag stays 0 and `missing_text` is shown
-// (no owner, information icon) under `caption`. Nothing is written back.
-void ctl3d_start(Ctl3d& c, HINSTANCE instance, int use3d, const char* missing_text,
-                 const char* caption);
+// directory or the system directory) and registers the instance with it, so
+// that every dialog of the instance gets the 3-D look with nothing done per
+// dialog. When it cannot be loaded, the flag stays 0 and the program's
+// `missing` message is shown without owner. Nothing is written back.
+void ctl3d_start(Ctl3d& c, HINSTANCE instance, int use3d, const Message& missing);
 
 // A system colour change, passed on when the library is in use.
 void ctl3d_color_change(const Ctl3d& c);

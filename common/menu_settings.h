@@ -1,7 +1,8 @@
 // The operations on the menu settings file that both programs share: integer
 // keys, slot letters and icon records, the icon order, captions, and the
 // list of menus. Each takes the profile to work on; nothing is kept between
-// calls, every change is written at once, key by key.
+// calls, every change is written at once, key by key, and an operation stops
+// at the first write that the file does not take.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include <string_view>
 
 #include "common/profile.h"
+#include "common/section_view.h"
+#include "common/settings_names.h"
 #include "common/ui.h"
 
 namespace vimbrel {
@@ -19,20 +22,27 @@ constexpr std::size_t settings_value_limit = 254;
 constexpr std::size_t menu_name_max = 31;
 constexpr int max_icons_per_menu = 26;
 
-inline constexpr char preferences_section[] = "Preferences";
-inline constexpr char menu_list_section[] = "Vimbrel menu list";
+// How an operation that changes the file came out.
+enum class Change {
+    Made,    // every write it had to make was taken
+    None,    // there was nothing to write (each operation says when)
+    Failed,  // the file did not take a write: the operation stopped there and
+             // the writes before it stand; the caller must not go on as if
+             // the change had been made
+};
 
 // Integers are stored as signed 16-bit decimal text; a value outside that
-// range is stored as the nearest end of it.
+// range is stored as the nearest end of it. Writes answer whether the file
+// took them.
 std::string int_key_text(int value);
-void write_int_key(Profile& p, std::string_view section, std::string_view key, int value);
+[[nodiscard]] bool write_int_key(Profile& p, std::string_view section, std::string_view key, int value);
 
 // A text value as a writer stores it so that a reader with a buffer of
 // `limit` + 1 bytes gets all of it back: what one line can hold, at most
 // `limit` characters (one less when it must be quoted to survive the read).
 std::string settings_value(std::string_view value, std::size_t limit = settings_value_limit);
-void write_settings_value(Profile& p, std::string_view section, std::string_view key,
-                          std::string_view value, std::size_t limit = settings_value_limit);
+[[nodiscard]] bool write_settings_value(Profile& p, std::string_view section, std::string_view key,
+                                        std::string_view value, std::size_t limit = settings_value_limit);
 
 // "Icon Order" as the operations use it: the letters A to Z in their order,
 // lower-case letters taken as capitals (their keys are the same keys), each
@@ -44,13 +54,16 @@ std::string read_icon_order(Profile& p, std::string_view menu);
 // none when the menu is full.
 std::optional<char> first_free_slot(std::string_view order);
 
-// The keys of one icon record, in the order remove icon record deletes them.
-enum class IconField { Program, Description, Arguments, WorkingDir, IconFile, IconIndex, RunMin,
-                       AcceptsDropped };
-inline constexpr IconField icon_fields[] = {
-    IconField::Program,  IconField::Description, IconField::Arguments, IconField::WorkingDir,
-    IconField::IconFile, IconField::IconIndex,   IconField::RunMin,    IconField::AcceptsDropped};
-std::string icon_key(char letter, IconField field);  // "Icon A", "Icon A Description", ...
+// The slot letter shown in cell k: the k-th letter of the order as
+// normalize_icon_order reads it (cell 1 is next to the Config icon). None for
+// the Config icon (cell 0), below it and beyond the order (a file in which
+// "NumIcons" counts more icons than the order holds): such a cell has no
+// record. Painting, caption help, launching and drops all take it from here,
+// so that they agree on every file. From the order's text, from a section
+// read in one go, or read from the file.
+std::optional<char> cell_slot_letter(std::string_view order, int k);
+std::optional<char> cell_slot_letter(const SectionView& menu, int k);
+std::optional<char> cell_slot_letter(Profile& p, std::string_view menu, int k);
 
 // Who adds an icon decides which of the two keys is written first.
 enum class IconWriteOrder {
@@ -59,31 +72,36 @@ enum class IconWriteOrder {
 };
 
 struct NewIcon {
-    char letter;
-    int count;  // the icons in the menu now
+    Change change = Change::None;  // None: the menu is full, nothing written
+    char letter = 0;               // Made: the new icon's slot letter
+    int count = 0;                 // Made: the icons in the menu now
 };
 
 // Takes the first free letter and appends it to the order; writes "Icon Order"
-// and "NumIcons" (the length of the new order). None, and nothing written,
-// when the menu is full. The caller then writes the icon's record.
-std::optional<NewIcon> add_icon_at_end(Profile& p, std::string_view menu, IconWriteOrder order);
+// and "NumIcons" (the length of the new order). The caller then writes the
+// icon's record, unless this failed.
+[[nodiscard]] NewIcon add_icon_at_end(Profile& p, std::string_view menu, IconWriteOrder order);
 
 // As add_icon_at_end, but the letter goes to `position` in the order (0 is the
 // cell next to the Config icon; out of range: the nearest end), and only
 // "Icon Order" is written: a drop of several files writes the count once
 // after the last of them, with write_icon_count.
-std::optional<NewIcon> insert_icon(Profile& p, std::string_view menu, int position);
-void write_icon_count(Profile& p, std::string_view menu, int count);
+[[nodiscard]] NewIcon insert_icon(Profile& p, std::string_view menu, int position);
+[[nodiscard]] bool write_icon_count(Profile& p, std::string_view menu, int count);
 
 // Moves the letter at `from` in the order to `to` (out of range: the nearest
-// end); writes "Icon Order" only. False, and nothing written, when `from` is
+// end); writes "Icon Order" only. None, and nothing written, when `from` is
 // not a place in the order or nothing moves.
-bool move_icon(Profile& p, std::string_view menu, int from, int to);
+[[nodiscard]] Change move_icon(Profile& p, std::string_view menu, int from, int to);
+
+struct RemovedIcon {
+    Change change = Change::None;  // None: not a slot letter, nothing written
+    int count = 0;                 // the icons of the order as the file holds it now
+};
 
 // Takes the letter out of the order, deletes its eight keys, writes
-// "NumIcons". Returns the icons left; nothing is written for a character
-// that is not a slot letter.
-int remove_icon_record(Profile& p, std::string_view menu, char letter);
+// "NumIcons".
+[[nodiscard]] RemovedIcon remove_icon_record(Profile& p, std::string_view menu, char letter);
 
 // Asked before remove_icon_record: true without asking when "ConfirmRemove"
 // is 0.
@@ -97,13 +115,13 @@ std::string caption_of_icon(Profile& p, std::string_view menu, char letter, std:
 // D:\DIR\SUB\FILE.EXE -> D:\DIR\SUB; D:\FILE.EXE -> D:\; FILE.EXE -> "".
 std::string directory_of_path(std::string_view path);
 
-// Adds an entry "Menu <n+1>" for the name (cut to 31) and counts it. False,
-// and nothing written, when the count cannot grow.
-bool add_menu_to_list(Profile& p, std::string_view name);
+// Counts one more menu and adds the entry "Menu <n+1>" for the name (cut to
+// 31). None, and nothing written, when the count cannot grow.
+[[nodiscard]] Change add_menu_to_list(Profile& p, std::string_view name);
 
-// Finds the name (without regard to case) among the entries, moves the last
-// entry into its place and counts one less. False, and nothing written, when
-// no entry holds it.
-bool remove_menu_from_list(Profile& p, std::string_view name);
+// Finds the name (without regard to case) among the entries, counts one less
+// and moves the last entry into its place. None, and nothing written, when no
+// entry holds it.
+[[nodiscard]] Change remove_menu_from_list(Profile& p, std::string_view name);
 
 }  // namespace vimbrel

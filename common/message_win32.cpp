@@ -2,9 +2,36 @@
 
 namespace vimbrel {
 
-int show_message(HWND owner, std::string_view text, const char* caption, UINT style) {
-    const std::string terminated(text);
-    return MessageBoxA(owner, terminated.c_str(), caption, style);
+namespace {
+
+UINT message_box_style(const MessageStyle& s) {
+    UINT style = 0;
+    switch (s.buttons) {
+    case MessageButtons::Ok: style |= MB_OK; break;
+    case MessageButtons::OkCancel: style |= MB_OKCANCEL; break;
+    case MessageButtons::YesNo: style |= MB_YESNO; break;
+    }
+    switch (s.icon) {
+    case MessageIcon::None: break;
+    case MessageIcon::Exclamation: style |= MB_ICONEXCLAMATION; break;
+    case MessageIcon::Information: style |= MB_ICONINFORMATION; break;
+    case MessageIcon::Question: style |= MB_ICONQUESTION; break;
+    case MessageIcon::Stop: style |= MB_ICONSTOP; break;
+    }
+    if (s.second_default) style |= MB_DEFBUTTON2;
+    if (s.task_modal) style |= MB_TASKMODAL;
+    return style;
+}
+
+}  // namespace
+
+int show(HWND owner, const Message& m) {
+    return MessageBoxA(owner, m.text, m.caption, message_box_style(m.style));
+}
+
+bool ask(HWND owner, const Message& m) {
+    const int answer = show(owner, m);
+    return answer == IDOK || answer == IDYES;
 }
 
 }  // namespace vimbrel

@@ -1,22 +1,19 @@
-// The one way the programs tell the user something: a message box with one
-// of the fixed captions. Every failure is reported through here and the
-// operation that failed ends.
+// The one way the programs tell the user something: a message record of
+// common/message.h shown in a message box. Every failure is reported through
+// here and the operation that failed ends.
 #pragma once
 
 #include <windows.h>
 
-#include <string>
-#include <string_view>
+#include "common/message.h"
 
 namespace vimbrel {
 
-// Captions of the menu program's message boxes.
-inline constexpr const char* caption_error = "Vimbrel error";
-inline constexpr const char* caption_ctl3d_error = "Vimbrel error:";
-inline constexpr const char* caption_warning = "Vimbrel warning";
-inline constexpr const char* caption_confirmation = "Vimbrel confirmation";
+// Shows the message over `owner` (nullptr: none); returns its answer
+// (IDOK, IDCANCEL, IDYES, IDNO, or 0 when no box could be shown).
+int show(HWND owner, const Message& m);
 
-// MessageBoxA with a text that need not be terminated; returns its answer.
-int show_message(HWND owner, std::string_view text, const char* caption, UINT style);
+// Shows a question; true when the user chose OK or Yes.
+bool ask(HWND owner, const Message& m);
 
 }  // namespace vimbrel

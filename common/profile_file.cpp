@@ -3,7 +3,6 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -170,7 +169,7 @@ SectionEntries ProfileDocument::read_section(std::string_view section) const {
         if (l.kind != Kind::Key || l.hidden) continue;
         if (!l.name.empty() && l.name.front() == ';') continue;
         if (l.has_value)
-            out.push_back({l.name, copy_profile_value(l.value, std::string::npos)});
+            out.push_back({l.name, l.value});
         else
             out.push_back({l.name, std::nullopt});
     }
@@ -210,14 +209,14 @@ void ProfileDocument::drop_hidden_lines() {
     if (std::erase_if(lines_, [](const Line& l) { return l.hidden; }) > 0) reload();
 }
 
-bool ProfileDocument::write_text(std::string_view section, std::string_view key,
-                                 std::string_view value) {
-    if (!profile_section_writable(section) || !profile_key_writable(key)) return false;
+ProfileDocument::Edit ProfileDocument::write_text(std::string_view section, std::string_view key,
+                                                  std::string_view value) {
+    if (!profile_section_writable(section) || !profile_key_writable(key)) return Edit::Refused;
     const std::optional<std::string> stored = encode_profile_value(value);
-    if (!stored) return false;
+    if (!stored) return Edit::Refused;
     if (const Section* s = find_section(section)) {
         const std::size_t k = find_key_index(*s, key);
-        if (k < lines_.size() && lines_[k].has_value && lines_[k].value == *stored) return false;
+        if (k < lines_.size() && lines_[k].has_value && lines_[k].value == *stored) return Edit::Unchanged;
     }
     drop_hidden_lines();
     const std::string name(query_name(key));
@@ -227,14 +226,14 @@ bool ProfileDocument::write_text(std::string_view section, std::string_view key,
         insert_line(at, enclose('[', query_name(section), ']'));
         insert_line(at + 1, name + "=" + *stored);
         reload();
-        return true;
+        return Edit::Changed;
     }
     const std::size_t k = find_key_index(*s, key);
     if (k < lines_.size()) {
         Line& l = lines_[k];
         l.text = l.name + "=" + *stored;  // the file's spelling of the name stays
         reload();
-        return true;
+        return Edit::Changed;
     }
     // A new key goes after the section's last line that is not blank.
     std::size_t at = s->has_header ? s->begin + 1 : s->begin;
@@ -245,41 +244,62 @@ bool ProfileDocument::write_text(std::string_view section, std::string_view key,
         }
     insert_line(at, name + "=" + *stored);
     reload();
-    return true;
+    return Edit::Changed;
 }
 
-bool ProfileDocument::delete_key(std::string_view section, std::string_view key) {
-    if (too_long(section, key)) return false;
+ProfileDocument::Edit ProfileDocument::delete_key(std::string_view section, std::string_view key) {
+    if (too_long(section, key)) return Edit::Refused;
     const Section* s = find_section(section);
-    if (!s || find_key_index(*s, key) >= lines_.size()) return false;
+    if (!s || find_key_index(*s, key) >= lines_.size()) return Edit::Unchanged;
     drop_hidden_lines();
     s = find_section(section);
     const std::size_t k = find_key_index(*s, key);
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(k));
     reload();
-    return true;
+    return Edit::Changed;
 }
 
-bool ProfileDocument::delete_section(std::string_view section) {
-    if (too_long(section, "")) return false;
+ProfileDocument::Edit ProfileDocument::delete_section(std::string_view section) {
+    if (too_long(section, "")) return Edit::Refused;
     const Section* s = find_section(section);
-    if (!s || s->begin == s->end) return false;
+    if (!s || s->begin == s->end) return Edit::Unchanged;
     drop_hidden_lines();
     s = find_section(section);
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(s->begin),
                  lines_.begin() + static_cast<std::ptrdiff_t>(s->end));
     reload();
-    return true;
+    return Edit::Changed;
 }
 
-ProfileDocument FileProfile::load() const {
+std::optional<ProfileDocument> FileProfile::load() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path_, ec);
+    if (st.type() == fs::file_type::not_found) return ProfileDocument();
+    if (ec || st.type() == fs::file_type::directory) return std::nullopt;
     std::ifstream in(path_, std::ios::binary);
-    if (!in) return ProfileDocument();
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in) return std::nullopt;
+    // Read in blocks: the file is read afresh at every call.
+    std::string bytes;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
     return ProfileDocument(bytes);
 }
 
-void FileProfile::save(const ProfileDocument& doc) const {
+ProfileDocument FileProfile::load_to_read() const { return load().value_or(ProfileDocument()); }
+
+bool FileProfile::store(ProfileDocument::Edit edit, const ProfileDocument& doc) const {
+    switch (edit) {
+    case ProfileDocument::Edit::Refused: return false;
+    case ProfileDocument::Edit::Unchanged: return true;
+    case ProfileDocument::Edit::Changed: return save(doc);
+    }
+    return false;
+}
+
+bool FileProfile::save(const ProfileDocument& doc) const {
     namespace fs = std::filesystem;
     // A name of its own for each writer: processes write the file unlocked.
     static std::atomic<unsigned> counter{0};
@@ -288,52 +308,60 @@ void FileProfile::save(const ProfileDocument& doc) const {
                             std::to_string(counter.fetch_add(1)) + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
+        if (!out) return false;
         const std::string bytes = doc.bytes();
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::error_code ec;
             fs::remove(tmp, ec);
-            return;
+            return false;
         }
     }
     std::error_code ec;
     fs::rename(tmp, path_, ec);
-    if (ec) fs::remove(tmp, ec);
+    if (!ec) return true;
+    fs::remove(tmp, ec);
+    return false;
 }
 
 std::string FileProfile::read_text(std::string_view section, std::string_view key,
                                    std::string_view def, std::size_t limit) {
-    return load().read_text(section, key, def, limit);
+    return load_to_read().read_text(section, key, def, limit);
 }
 
 int FileProfile::read_int(std::string_view section, std::string_view key, int def) {
-    return load().read_int(section, key, def);
+    return load_to_read().read_int(section, key, def);
 }
 
-void FileProfile::write_text(std::string_view section, std::string_view key,
+bool FileProfile::write_text(std::string_view section, std::string_view key,
                              std::string_view value) {
-    ProfileDocument doc = load();
-    if (doc.write_text(section, key, value)) save(doc);
+    std::optional<ProfileDocument> doc = load();
+    if (!doc) return false;
+    const ProfileDocument::Edit edit = doc->write_text(section, key, value);
+    return store(edit, *doc);
 }
 
-void FileProfile::delete_key(std::string_view section, std::string_view key) {
-    ProfileDocument doc = load();
-    if (doc.delete_key(section, key)) save(doc);
+bool FileProfile::delete_key(std::string_view section, std::string_view key) {
+    std::optional<ProfileDocument> doc = load();
+    if (!doc) return false;
+    const ProfileDocument::Edit edit = doc->delete_key(section, key);
+    return store(edit, *doc);
 }
 
-void FileProfile::delete_section(std::string_view section) {
-    ProfileDocument doc = load();
-    if (doc.delete_section(section)) save(doc);
+bool FileProfile::delete_section(std::string_view section) {
+    std::optional<ProfileDocument> doc = load();
+    if (!doc) return false;
+    const ProfileDocument::Edit edit = doc->delete_section(section);
+    return store(edit, *doc);
 }
 
 std::vector<std::string> FileProfile::list_keys(std::string_view section) {
-    return load().list_keys(section);
+    return load_to_read().list_keys(section);
 }
 
 SectionEntries FileProfile::read_section(std::string_view section) {
-    return load().read_section(section);
+    return load_to_read().read_section(section);
 }
 
 }  // namespace vimbrel

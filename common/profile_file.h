@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,11 +31,14 @@ public:
     // header included, duplicates too.
     std::vector<std::string> section_names() const;
 
-    // Each returns whether the text changed; a write that cannot be stored
-    // (see profile_text.h) changes nothing.
-    bool write_text(std::string_view section, std::string_view key, std::string_view value);
-    bool delete_key(std::string_view section, std::string_view key);
-    bool delete_section(std::string_view section);
+    // What a change came to. A write that cannot be stored (see
+    // profile_text.h) is refused and changes nothing; a value that stands
+    // already, or a key or section that is not there to delete, leaves the
+    // text as it was.
+    enum class Edit { Refused, Unchanged, Changed };
+    Edit write_text(std::string_view section, std::string_view key, std::string_view value);
+    Edit delete_key(std::string_view section, std::string_view key);
+    Edit delete_section(std::string_view section);
 
 private:
     enum class Kind { Blank, Header, Key };
@@ -71,7 +75,10 @@ private:
 // A profile file bound to a path. Every call reads the file afresh (other
 // processes write it too); every change rewrites it through a temporary file
 // in the same folder and a rename, so that the file is never half written.
-// A missing file reads as empty and is created by the first write.
+// When the temporary file or the rename cannot be made (a full disk, a
+// folder that is not there or not writable, a file that another program
+// holds open on Windows) the file stays as it was and the change answers
+// false. A missing file reads as empty and is created by the first write.
 class FileProfile : public Profile {
 public:
     explicit FileProfile(std::string path) : path_(std::move(path)) {}
@@ -81,16 +88,22 @@ public:
     std::string read_text(std::string_view section, std::string_view key, std::string_view def,
                           std::size_t limit) override;
     int read_int(std::string_view section, std::string_view key, int def) override;
-    void write_text(std::string_view section, std::string_view key,
+    bool write_text(std::string_view section, std::string_view key,
                     std::string_view value) override;
-    void delete_key(std::string_view section, std::string_view key) override;
-    void delete_section(std::string_view section) override;
+    bool delete_key(std::string_view section, std::string_view key) override;
+    bool delete_section(std::string_view section) override;
     std::vector<std::string> list_keys(std::string_view section) override;
     SectionEntries read_section(std::string_view section) override;
 
 private:
-    ProfileDocument load() const;
-    void save(const ProfileDocument& doc) const;
+    // The file's text: empty when there is no file, none when it is there
+    // but cannot be read (a change must then not replace it).
+    std::optional<ProfileDocument> load() const;
+    // Reads of a file that cannot be read give every default.
+    ProfileDocument load_to_read() const;
+    // Whether the file holds the document after an edit of it.
+    bool store(ProfileDocument::Edit edit, const ProfileDocument& doc) const;
+    bool save(const ProfileDocument& doc) const;
 
     std::string path_;
 };

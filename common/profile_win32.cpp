@@ -16,6 +16,11 @@ std::string c_text(std::string_view s) { return std::string(cut_at_nul(s)); }
 
 bool fits(std::string_view s) { return cut_at_nul(s).size() <= profile_text_max; }
 
+// The platform's key reads and writes drop the blanks around a section's
+// name; its section reads, key lists and section deletes do not (measured).
+// Those get the name as key reads see it, so that all find the same section.
+std::string listed_section(std::string_view s) { return std::string(trim_profile_blanks(cut_at_nul(s))); }
+
 // Lists (the key names, a whole section) are fetched into a buffer that grows
 // until the answer fits. The platform reports a cut answer as the buffer's
 // size less two, and also an answer that fills the buffer exactly, so both
@@ -77,29 +82,33 @@ int Win32Profile::read_int(std::string_view section, std::string_view key, int d
                                                   def, file_.c_str()));
 }
 
-void Win32Profile::write_text(std::string_view section, std::string_view key,
+// The platform answers FALSE when it cannot open or rewrite the file (a
+// folder that is not there, a file that another program holds open without
+// sharing it); deleting what is not there succeeds.
+bool Win32Profile::write_text(std::string_view section, std::string_view key,
                               std::string_view value) {
-    if (!profile_section_writable(section) || !profile_key_writable(key)) return;
+    if (!profile_section_writable(section) || !profile_key_writable(key)) return false;
     const std::optional<std::string> v = encode_profile_value(value);
-    if (!v) return;
-    WritePrivateProfileStringA(c_text(section).c_str(), c_text(key).c_str(), v->c_str(),
-                               file_.c_str());
+    if (!v) return false;
+    return WritePrivateProfileStringA(c_text(section).c_str(), c_text(key).c_str(), v->c_str(),
+                                      file_.c_str()) != FALSE;
 }
 
-void Win32Profile::delete_key(std::string_view section, std::string_view key) {
-    if (!fits(section) || !fits(key)) return;
-    WritePrivateProfileStringA(c_text(section).c_str(), c_text(key).c_str(), nullptr,
-                               file_.c_str());
+bool Win32Profile::delete_key(std::string_view section, std::string_view key) {
+    if (!fits(section) || !fits(key)) return false;
+    return WritePrivateProfileStringA(c_text(section).c_str(), c_text(key).c_str(), nullptr,
+                                      file_.c_str()) != FALSE;
 }
 
-void Win32Profile::delete_section(std::string_view section) {
-    if (!fits(section)) return;
-    WritePrivateProfileStringA(c_text(section).c_str(), nullptr, nullptr, file_.c_str());
+bool Win32Profile::delete_section(std::string_view section) {
+    if (!fits(section)) return false;
+    return WritePrivateProfileStringA(listed_section(section).c_str(), nullptr, nullptr,
+                                      file_.c_str()) != FALSE;
 }
 
 std::vector<std::string> Win32Profile::list_keys(std::string_view section) {
     if (!fits(section)) return {};
-    const std::string s = c_text(section);
+    const std::string s = listed_section(section);
     return fetch_list([&](char* buf, DWORD size) {
         return GetPrivateProfileStringA(s.c_str(), nullptr, "", buf, size, file_.c_str());
     });
@@ -108,21 +117,20 @@ std::vector<std::string> Win32Profile::list_keys(std::string_view section) {
 SectionEntries Win32Profile::read_section(std::string_view section) {
     SectionEntries out;
     if (!fits(section)) return out;
-    const std::string s = c_text(section);
+    const std::string s = listed_section(section);
     const std::vector<std::string> lines = fetch_list([&](char* buf, DWORD size) {
         return GetPrivateProfileSectionA(s.c_str(), buf, size, file_.c_str());
     });
     // Lines without '=' come too (trimmed): they have no value, but they hide
-    // a later key of their name from key reads. The values come raw, so
-    // their quotes are dropped as a key's read drops them.
+    // a later key of their name from key reads. The values come as stored,
+    // quotes and all.
     for (const std::string& line : lines) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) {
             out.push_back({line, std::nullopt});
             continue;
         }
-        out.push_back({line.substr(0, eq),
-                       copy_profile_value(std::string_view(line).substr(eq + 1), std::string::npos)});
+        out.push_back({line.substr(0, eq), line.substr(eq + 1)});
     }
     return out;
 }

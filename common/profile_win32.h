@@ -17,10 +17,10 @@ public:
     std::string read_text(std::string_view section, std::string_view key, std::string_view def,
                           std::size_t limit) override;
     int read_int(std::string_view section, std::string_view key, int def) override;
-    void write_text(std::string_view section, std::string_view key,
+    bool write_text(std::string_view section, std::string_view key,
                     std::string_view value) override;
-    void delete_key(std::string_view section, std::string_view key) override;
-    void delete_section(std::string_view section) override;
+    bool delete_key(std::string_view section, std::string_view key) override;
+    bool delete_section(std::string_view section) override;
     std::vector<std::string> list_keys(std::string_view section) override;
     SectionEntries read_section(std::string_view section) override;
 

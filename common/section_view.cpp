@@ -5,6 +5,10 @@
 namespace vimbrel {
 
 const std::string* SectionView::find(std::string_view key) const {
+    // The key as a key read takes it: up to a NUL, without the blanks around
+    // it; one the platform would refuse finds nothing.
+    if (cut_at_nul(key).size() > profile_text_max) return nullptr;
+    key = trim_profile_blanks(cut_at_nul(key));
     for (const auto& [name, value] : entries_)
         if (same_profile_name(name, key)) return value ? &*value : nullptr;
     return nullptr;
@@ -13,13 +17,12 @@ const std::string* SectionView::find(std::string_view key) const {
 std::string SectionView::text(std::string_view key, std::string_view def,
                               std::size_t limit) const {
     const std::string* value = find(key);
-    // The section's values come with their quotes already dropped.
-    return value ? value->substr(0, limit) : copy_profile_default(def, limit);
+    return value ? copy_profile_value(*value, limit) : copy_profile_default(def, limit);
 }
 
 int SectionView::integer(std::string_view key, int def) const {
     const std::string* value = find(key);
-    return value ? parse_profile_int(value->substr(0, profile_int_text_limit), def) : def;
+    return value ? parse_profile_int(copy_profile_value(*value, profile_int_text_limit), def) : def;
 }
 
 }  // namespace vimbrel

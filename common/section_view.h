@@ -1,8 +1,11 @@
 // Reads of one section answered from a copy of it taken in one go
 // (Profile::read_section), with the answers key-by-key reads would give:
 // keys match without regard to case, the first line of a name counts (one
-// without a value gives the default, as it does for a key read), texts are
-// cut to the reader's limit, absent keys give the reader's default.
+// without a value gives the default, as it does for a key read), values are
+// unquoted and cut to the reader's limit by the key read's own rule
+// (copy_profile_value), absent keys give the reader's default. Lines that
+// begin with ';' are comments to a section read and so not in the copy; no
+// reader asks for such a name.
 #pragma once
 
 #include <cstddef>

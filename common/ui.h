@@ -1,8 +1,8 @@
-// The questions the shared operations ask the user, behind a seam so that the
+// How the shared operations tell and ask the user, behind a seam so that the
 // operations stay portable and their tests answer for the user.
 #pragma once
 
-#include <string_view>
+#include "common/message.h"
 
 namespace vimbrel {
 
@@ -10,8 +10,9 @@ class Ui {
 public:
     virtual ~Ui() = default;
 
-    // An OK/Cancel question without owner window; true when OK is chosen.
-    virtual bool ask_ok_cancel(std::string_view text, std::string_view caption) = 0;
+    virtual void tell(const Message& m) = 0;
+    // A question; true when the user chooses OK or Yes.
+    virtual bool ask(const Message& m) = 0;
 };
 
 }  // namespace vimbrel

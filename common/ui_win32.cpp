@@ -1,14 +1,11 @@
 #include "common/ui_win32.h"
 
-#include <windows.h>
-
-#include <string>
+#include "common/message_win32.h"
 
 namespace vimbrel {
 
-bool MessageBoxUi::ask_ok_cancel(std::string_view text, std::string_view caption) {
-    const std::string t(text), c(caption);
-    return MessageBoxA(nullptr, t.c_str(), c.c_str(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
-}
+void MessageBoxUi::tell(const Message& m) { show(owner_, m); }
+
+bool MessageBoxUi::ask(const Message& m) { return vimbrel::ask(owner_, m); }
 
 }  // namespace vimbrel

@@ -1,5 +1,7 @@
-// The user's questions as message boxes.
+// The user's messages as message boxes over one owner window.
 #pragma once
+
+#include <windows.h>
 
 #include "common/ui.h"
 
@@ -7,7 +9,13 @@ namespace vimbrel {
 
 class MessageBoxUi : public Ui {
 public:
-    bool ask_ok_cancel(std::string_view text, std::string_view caption) override;
+    explicit MessageBoxUi(HWND owner = nullptr) : owner_(owner) {}
+
+    void tell(const Message& m) override;
+    bool ask(const Message& m) override;
+
+private:
+    HWND owner_;
 };
 
 }  // namespace vimbrel

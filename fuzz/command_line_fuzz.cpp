@@ -1,7 +1,11 @@
-// The command-line split on arbitrary lines: the menu name is what stands
-// between the first two double quotes, the file list is the rest, and
-// nothing is lost or made up.
+// The command-line split on arbitrary lines, held to what the split must
+// give rather than to a second copy of it: the name holds no double quote,
+// name and file list put back together with the two quotes are the line, a
+// line whose first two quotes enclose something always has a name, the mode
+// follows from the table of the two emptinesses, and the arguments of a full
+// command line are what follows the program's name and the blanks after it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,33 +25,70 @@ namespace {
     std::abort();
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The start mode by whether the name and the file list are empty.
+constexpr StartMode mode_table[2][2] = {
+    // file list: not empty,        empty
+    {StartMode::AddToNamedMenu, StartMode::ShowMenu},          // name not empty
+    {StartMode::AddToChosenMenu, StartMode::FirstRunSetup},    // name empty
+};
+
+void check_split(std::string_view line) {
+    const CommandLine got = split_command_line(line);
+    const std::string_view name = got.menu_name, files = got.file_list;
+    check(name.find('"') == std::string_view::npos);
+
+    const std::size_t first_quote = line.find('"');
+    if (name.empty()) {
+        // No name: the whole line is the file list, and its first two quotes
+        // (if it has two) stand side by side.
+        check(files == line);
+        const std::size_t second_quote =
+            first_quote == std::string_view::npos ? first_quote : line.find('"', first_quote + 1);
+        check(second_quote == std::string_view::npos || second_quote == first_quote + 1);
+    } else {
+        // The name in its quotes stands where the line's first quote is;
+        // the file list is the rest, blanks and all.
+        check(first_quote != std::string_view::npos && first_quote <= files.size());
+        check(files.size() + name.size() + 2 == line.size());
+        std::string whole(files.substr(0, first_quote));
+        whole += '"';
+        whole += name;
+        whole += '"';
+        whole += files.substr(first_quote);
+        check(whole == line);
+    }
+
+    check(choose_start_mode(got) == mode_table[name.empty()][files.empty()]);
+}
+
+void check_arguments(std::string_view line) {
+    const std::string_view args = program_arguments(line);
+    // A tail of the line that does not begin with a blank.
+    check(args.size() <= line.size());
+    check(line.substr(line.size() - args.size()) == args);
+    check(args.empty() || !is_blank(args.front()));
+    // Before it: the program's name, then nothing but blanks.
+    std::string_view program = line.substr(0, line.size() - args.size());
+    while (!program.empty() && is_blank(program.back())) program.remove_suffix(1);
+    if (!line.empty() && line.front() == '"') {
+        // A quoted name runs to its closing quote, or to the end of a line
+        // that has none.
+        const std::size_t quotes = static_cast<std::size_t>(std::count(program.begin(), program.end(), '"'));
+        check(quotes == 2 ? program.back() == '"' : quotes == 1 && args.empty());
+    } else {
+        // An unquoted name runs to the first blank.
+        check(program.find_first_of(" \t") == std::string_view::npos);
+        check(program.size() == line.size() || is_blank(line[program.size()]));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    const CommandLine got = split_command_line(line);
-
-    const std::size_t open = line.find('"');
-    const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
-    const std::string_view quoted =
-        close == std::string_view::npos ? std::string_view{} : line.substr(open + 1, close - open - 1);
-    if (quoted.empty()) {
-        check(got.menu_name.empty());
-        check(got.file_list == line);
-    } else {
-        // The name may be cut to the length menus are allowed, never made up.
-        check(!got.menu_name.empty());
-        check(quoted.starts_with(got.menu_name));
-        std::string rest(line.substr(0, open));
-        rest += line.substr(close + 1);
-        check(got.file_list == rest);
-    }
-
-    const StartMode mode = choose_start_mode(got);
-    check((mode == StartMode::FirstRunSetup || mode == StartMode::AddToChosenMenu) == got.menu_name.empty());
-    check((mode == StartMode::FirstRunSetup || mode == StartMode::ShowMenu) == got.file_list.empty());
-
-    const std::string_view args = program_arguments(line);
-    check(args.empty() || (args.data() >= line.data() && args.data() + args.size() == line.data() + line.size()));
+    check_split(line);
+    check_arguments(line);
     return 0;
 }

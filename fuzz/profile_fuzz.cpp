@@ -1,6 +1,9 @@
 // Our profile reader on arbitrary file bytes, then changes made to it: no
 // crash, no read past a buffer, the bytes it does not change come back as
-// they were, a written value reads back, other keys keep their values.
+// they were, a written value reads back, other keys keep their values, a
+// section read answers as key reads do, and each change tells truly whether
+// it was made. Now and then the same changes go through a real file too
+// (on a memory file system, removed after each input).
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -9,14 +12,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "common/profile_file.h"
 #include "common/profile_text.h"
+#include "common/section_view.h"
 
 using namespace vimbrel;
 
@@ -29,36 +34,59 @@ namespace {
     std::abort();
 }
 
-// What every known key reads as, by section name and key name.
-using Snapshot = std::map<std::pair<std::string, std::string>, std::string>;
+const std::string absent = "<absent>";
+
+// A name as a query matches it: up to a NUL, blanks around it dropped, ASCII
+// letters in one case.
+std::string folded(std::string_view name) {
+    std::string out(trim_profile_blanks(cut_at_nul(name)));
+    for (char& c : out) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return out;
+}
+
+using Where = std::pair<std::string, std::string>;  // folded section and key
+
+// What a key read answers for every key that a section read lists, by
+// folded names; built from one section read per section name, so that it
+// costs one pass over the document.
+using Snapshot = std::map<Where, std::string>;
 
 Snapshot snapshot(const ProfileDocument& doc) {
     Snapshot out;
+    std::set<std::string> seen;
     for (const std::string& s : doc.section_names()) {
-        const auto entries = doc.read_section(s);
-        const auto names = doc.list_keys(s);
+        // The first section of a name answers for all of them.
+        if (!seen.insert(folded(s)).second) continue;
+        for (const SectionEntry& e : doc.read_section(s))
+            out.emplace(Where{folded(s), folded(e.name)},
+                        e.value ? copy_profile_value(*e.value, std::string::npos) : absent);
+    }
+    return out;
+}
+
+// A section read in one go answers as key reads: for a spread of the keys of
+// every section, whole and cut at a limit around the value's length.
+void check_views(const ProfileDocument& doc, std::size_t cut_shift) {
+    constexpr std::size_t keys_checked = 8;
+    for (const std::string& s : doc.section_names()) {
+        const SectionEntries entries = doc.read_section(s);
         // The key list is the section's lines that have a value.
         std::vector<std::string> valued;
         for (const auto& e : entries)
             if (e.value) valued.push_back(e.name);
-        check(names == valued);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        check(doc.list_keys(s) == valued);
+        const SectionView view(entries);
+        const std::size_t stride = entries.size() / keys_checked + 1;
+        for (std::size_t i = 0; i < entries.size(); i += stride) {
             const std::string& name = entries[i].name;
-            const std::string v = doc.read_text(s, name, "<absent>", std::string::npos);
-            // A section's copy answers as key-by-key reads: the first line of
-            // a name counts, and one without '=' gives the default. A name
-            // that ends in a blank (a NUL stood after it) cannot be asked for:
-            // queries are trimmed.
-            bool first = trim_profile_blanks(name) == name;
-            for (std::size_t j = 0; j < i; ++j)
-                if (same_profile_name(entries[j].name, name)) first = false;
-            if (first) check(v == entries[i].value.value_or("<absent>"));
-            check(doc.read_text(s, name, "", 254).size() <= 254);
-            doc.read_int(s, name, 0);
-            out.emplace(std::pair{s, name}, v);
+            const std::string whole = doc.read_text(s, name, absent, std::string::npos);
+            check(view.text(name, absent, std::string::npos) == whole);
+            // From two below the value's length to two above it.
+            const std::size_t limit = whole.size() + cut_shift >= 2 ? whole.size() + cut_shift - 2 : 0;
+            check(view.text(name, absent, limit) == doc.read_text(s, name, absent, limit));
+            check(view.integer(name, -7) == doc.read_int(s, name, -7));
         }
     }
-    return out;
 }
 
 std::string pick_name(FuzzedDataProvider& in, const std::vector<std::string>& known) {
@@ -66,24 +94,49 @@ std::string pick_name(FuzzedDataProvider& in, const std::vector<std::string>& kn
     return in.ConsumeRandomLengthString(16);
 }
 
-// Keys of other names (and of other sections) keep what they read.
-void check_others(const Snapshot& before, const ProfileDocument& doc, const std::string& section,
+// Keys of other names (and of other sections) keep what they read; the key
+// changed (or every key of the section deleted) is left out.
+void check_others(const Snapshot& before, const Snapshot& after, const std::string& section,
                   const std::string* key) {
+    const std::string s = folded(section), k = key ? folded(*key) : "";
     for (const auto& [where, value] : before) {
-        const bool same_section = same_profile_name(trim_profile_blanks(cut_at_nul(where.first)),
-                                                    trim_profile_blanks(cut_at_nul(section)));
-        if (same_section && (!key || same_profile_name(trim_profile_blanks(cut_at_nul(where.second)),
-                                                       trim_profile_blanks(cut_at_nul(*key)))))
-            continue;
-        check(doc.read_text(where.first, where.second, "<absent>", std::string::npos) == value);
+        if (where.first == s && (!key || where.second == k)) continue;
+        const auto it = after.find(where);
+        check(it != after.end() && it->second == value);
     }
 }
 
-std::string file_path() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("vimbrel-fuzz-" + std::to_string(getpid()) + ".ini")).string();
+// The scratch file of the changes made on disk: on a memory file system when
+// there is one, named after the process, removed after each input.
+const std::string& scratch_path() {
+    static const std::string path = [] {
+        std::error_code ec;
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path dir =
+            std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+        return (dir / ("vimbrel-profile-fuzz-" + std::to_string(getpid()) + ".ini")).string();
+    }();
     return path;
 }
+
+struct ScratchFile {
+    explicit ScratchFile(const std::string& bytes) {
+        std::ofstream(scratch_path(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    ~ScratchFile() {
+        std::error_code ec;
+        std::filesystem::remove(scratch_path(), ec);
+    }
+    std::string read() const {
+        std::ifstream f(scratch_path(), std::ios::binary);
+        std::string out;
+        char block[4096];
+        while (f.read(block, sizeof block) || f.gcount() > 0) out.append(block, static_cast<std::size_t>(f.gcount()));
+        return out;
+    }
+};
+
+using Edit = ProfileDocument::Edit;
 
 }  // namespace
 
@@ -98,48 +151,61 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(doc.bytes() == file);
 
     FuzzedDataProvider steps(script.data(), script.size());
-    if (on_disk) {
-        std::ofstream(file_path(), std::ios::binary | std::ios::trunc) << file;
-    }
-    FileProfile disk(file_path());
+    std::optional<ScratchFile> scratch;
+    if (on_disk) scratch.emplace(file);
+    FileProfile disk(scratch_path());
+    Snapshot before = snapshot(doc);
+    std::string bytes_before = file;
     for (int i = 0; i < ops; ++i) {
-        const Snapshot before = snapshot(doc);
-        std::vector<std::string> sections = doc.section_names();
-        const std::string section = pick_name(steps, sections);
-        const std::vector<std::string> keys = doc.list_keys(section);
-        const std::string key = pick_name(steps, keys);
+        const std::string section = pick_name(steps, doc.section_names());
+        const std::string key = pick_name(steps, doc.list_keys(section));
+        const bool writable = profile_section_writable(section) && profile_key_writable(key);
+        Edit edit;
+        bool stored = false;
+        const std::string* changed_key = &key;  // none: the whole section
         switch (steps.ConsumeIntegralInRange(0, 2)) {
         case 0: {
             const std::string value = steps.ConsumeRandomLengthString(40);
-            doc.write_text(section, key, value);
-            if (on_disk) disk.write_text(section, key, value);
-            if (profile_section_writable(section) && profile_key_writable(key))
-                check(doc.read_text(section, key, "<absent>", std::string::npos) ==
-                      storable_profile_value(value));
-            check_others(before, doc, section, &key);
+            edit = doc.write_text(section, key, value);
+            if (on_disk) stored = disk.write_text(section, key, value);
+            check((edit == Edit::Refused) == !writable);
+            if (writable)
+                check(doc.read_text(section, key, absent, std::string::npos) == storable_profile_value(value));
             break;
         }
         case 1:
-            doc.delete_key(section, key);
-            if (on_disk) disk.delete_key(section, key);
-            check_others(before, doc, section, &key);
+            edit = doc.delete_key(section, key);
+            if (on_disk) stored = disk.delete_key(section, key);
             break;
         default:
-            doc.delete_section(section);
-            if (on_disk) disk.delete_section(section);
-            check_others(before, doc, section, nullptr);
+            edit = doc.delete_section(section);
+            changed_key = nullptr;
+            if (on_disk) stored = disk.delete_section(section);
             break;
         }
-        // The text written reads back as the same document.
+        // The file on disk holds what the document does, and its answer
+        // tells whether it took the change.
         const std::string bytes = doc.bytes();
-        const ProfileDocument again(bytes);
-        check(again.bytes() == bytes);
-        check(snapshot(again) == snapshot(doc));
         if (on_disk) {
-            std::ifstream f(file_path(), std::ios::binary);
-            const std::string on_file((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-            check(on_file == bytes || (!std::filesystem::exists(file_path()) && bytes.empty()));
+            check(stored == (edit != Edit::Refused));
+            check(scratch->read() == bytes);
         }
+
+        const Snapshot after = snapshot(doc);
+        if (edit == Edit::Changed) {
+            check_others(before, after, section, changed_key);
+        } else {
+            // Nothing to do, or nothing that could be done: not a byte moves.
+            check(bytes == bytes_before);
+            check(after == before);
+        }
+        before = after;
+        bytes_before = bytes;
     }
+    // The text written reads back as the same document.
+    const ProfileDocument again(bytes_before);
+    check(again.bytes() == bytes_before);
+    check(snapshot(again) == before);
+    check_views(doc, steps.ConsumeIntegralInRange<std::size_t>(0, 4));
     return 0;
 }

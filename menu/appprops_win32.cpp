@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "menu/answer_block.h"
-#include "menu/menu_window.h"
+#include "menu/menu_window_win32.h"
 #include "menu/wait_bound.h"
 
 namespace vimbrel {
@@ -180,7 +180,7 @@ void answer_icon(MenuWindow& w, HWND client, ATOM item) {
     const ScreenFormat screen = screen_format();
     IconBits bits;
     Bytes block;
-    if (icon_bits(w.launch.icon, w.launch.icon_method, screen, bits))
+    if (icon_bits(w.launch.icon.get(), w.launch.icon_method, screen, bits))
         block = icon_answer_block(w.launch.icon_method, bits, screen);
     // No image to give: the client hears so instead of waiting in vain.
     if (block.empty())
@@ -191,7 +191,9 @@ void answer_icon(MenuWindow& w, HWND client, ATOM item) {
 
 }  // namespace
 
-void appprops_initiate(MenuWindow& w, HWND client, LPARAM lp) {
+void appprops_on_initiate(MenuWindow& w, HWND client, LPARAM lp) {
+    // Config mode answers no one.
+    if (w.input.mode != MenuMode::Normal) return;
     const ATOM app = LOWORD(lp), topic = HIWORD(lp);
     const std::string app_name = atom_name(app), topic_name = atom_name(topic);
     if (lstrcmpiA(app_name.c_str(), "SHELL") != 0 ||
@@ -219,10 +221,16 @@ void appprops_initiate(MenuWindow& w, HWND client, LPARAM lp) {
     c.pending = w.launch.icon_method != 0 ? 7 : 6;
 }
 
-void appprops_request(MenuWindow& w, HWND client, LPARAM lp) {
+void appprops_on_request(MenuWindow& w, HWND client, LPARAM lp) {
     // The low word is the format word; the process of the client window
     // tells who asks.
     const ATOM item = HIWORD(lp);
+    // Config mode answers no one; the atom of a request not answered is
+    // ours to delete.
+    if (w.input.mode != MenuMode::Normal) {
+        GlobalDeleteAtom(item);
+        return;
+    }
     switch (client_of(w, client)) {
     case Client::NoWindow:
         // Not answered: the atom of the request is ours to delete.
@@ -252,14 +260,13 @@ void appprops_request(MenuWindow& w, HWND client, LPARAM lp) {
     ++c.answered;
 }
 
-void appprops_ignore_request(LPARAM lp) { GlobalDeleteAtom(HIWORD(lp)); }
-
-void appprops_terminate(MenuWindow& w, HWND client) {
+void appprops_on_terminate(MenuWindow& w, HWND client) {
+    if (w.input.mode != MenuMode::Normal) return;
     if (w.conversation.opened && client == w.conversation.client) w.conversation.terminated = true;
 }
 
 void await_started_program(MenuWindow& w) {
-    HANDLE process = w.launch.process;
+    HANDLE process = w.launch.process.get();
     if (!process) return;
     const DWORD start = GetTickCount();
     for (;;) {
@@ -278,8 +285,10 @@ void await_started_program(MenuWindow& w) {
 }
 
 void appprops_close_wait(MenuWindow& w) {
+    // Config mode has nobody to wait for.
+    if (w.input.mode != MenuMode::Normal) return;
     const Conversation& c = w.conversation;
-    HANDLE process = w.launch.process;
+    HANDLE process = w.launch.process.get();
     WaitBound bound = start_wait(GetTickCount());
     unsigned answered = c.answered;
     // The bound and the client's end are looked at before every message:

@@ -16,18 +16,19 @@ struct MenuWindow;
 // conversation and never asks must not keep the menu alive.
 constexpr DWORD conversation_wait_ms = 5000;
 
-void appprops_initiate(MenuWindow& w, HWND client, LPARAM lp);
-void appprops_request(MenuWindow& w, HWND client, LPARAM lp);
-void appprops_terminate(MenuWindow& w, HWND client);
-// A request the menu does not answer (config mode): its atom is released.
-void appprops_ignore_request(LPARAM lp);
+// The conversation's messages, answered in normal mode only (a request in
+// config mode has its atom released and gets no answer).
+void appprops_on_initiate(MenuWindow& w, HWND client, LPARAM lp);
+void appprops_on_request(MenuWindow& w, HWND client, LPARAM lp);
+void appprops_on_terminate(MenuWindow& w, HWND client);
 
 // Right after a successful launch: the started program runs on its own, so
 // the menu answers its initiate while it waits (bounded) for the program to
 // reach its message loop, as the shell used to before returning.
 void await_started_program(MenuWindow& w);
 
-// The close request: dispatches only DDE messages for the menu window until
+// The close request in normal mode: dispatches only DDE messages for the
+// menu window until
 // nothing is pending, the client has ended the conversation or its process,
 // or the wait bound has passed.
 void appprops_close_wait(MenuWindow& w);

@@ -83,11 +83,9 @@ Rect caption_label_rect(Extent text, Point anchor, Extent screen) {
 std::optional<std::string> caption_label_text(const SectionView& menu, int k, bool full_path,
                                               std::string_view config_text) {
     if (k == 0) return std::string(config_text.substr(0, max_caption_text));
-    // The same letter for cell k as painting and launching take.
-    const std::string order =
-        normalize_icon_order(menu.text("Icon Order", "", settings_value_limit));
-    if (k < 1 || static_cast<std::size_t>(k) > order.size()) return std::nullopt;
-    const char letter = order[static_cast<std::size_t>(k) - 1];
+    const std::optional<char> slot = cell_slot_letter(menu, k);
+    if (!slot) return std::nullopt;
+    const char letter = *slot;
 
     std::string text = menu.text(icon_key(letter, IconField::Description), "", max_caption_text);
     if (!text.empty()) return text;

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "menu/menu_window.h"
+#include "menu/menu_window_win32.h"
 
 namespace vimbrel {
 
@@ -14,18 +14,22 @@ namespace vimbrel {
 // Called once by the menu window's creation.
 void start_caption_help(MenuWindow& w);
 
-// Creates and shows the label below `anchor` (screen coordinates) with the
-// caption of cell k, without taking the keyboard from the window that has it.
-// Returns the label, or nullptr when there is nothing to show.
-HWND create_caption_help(POINT anchor, int cell, std::string_view menu_name);
+// Creates and shows the label of menu window `w` below `anchor` (screen
+// coordinates) with the caption of cell k, without taking the keyboard from
+// the window that has it. Returns the label, or nullptr when there is
+// nothing to show.
+HWND create_caption_help(const MenuWindow& w, POINT anchor, int cell);
 
-// Closes an open label (WM_CLOSE; the label marks the slot free itself).
-void close_caption_help();
+// Closes the window's open label (WM_CLOSE; the label marks the window's
+// slot free itself).
+void close_caption_help(MenuWindow& w);
 
-// Normal mode only. Timer 41: count and, once due, show the label.
-void caption_help_on_timer(MenuWindow& w);
-// A mouse move at `window_point`; false when the move is ignored and the
-// message gets the default handling.
+// Timer `id`: timer 41 in normal mode counts and, once due, shows the
+// label (never while the menu is hidden). False for any other timer or
+// mode: the message then gets the default handling.
+bool caption_help_on_timer(MenuWindow& w, WPARAM id);
+// A mouse move at `window_point`; false when the move is ignored (config
+// mode, or no real move) and the message gets the default handling.
 bool caption_help_on_mouse_move(MenuWindow& w, POINT window_point);
 // The first step of every key press: start counting again, follow the
 // keyboard selection, close an open label.

@@ -1,6 +1,6 @@
 #include "menu/config_mode_win32.h"
 
-#include "menu/menu_window.h"
+#include "menu/menu_window_win32.h"
 
 namespace vimbrel {
 

@@ -1,6 +1,6 @@
 #include "menu/icon_properties_win32.h"
 
-#include "menu/menu_window.h"
+#include "menu/menu_window_win32.h"
 
 namespace vimbrel {
 

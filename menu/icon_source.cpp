@@ -1,5 +1,7 @@
 #include "menu/icon_source.h"
 
+#include <optional>
+
 #include "common/menu_settings.h"
 
 namespace vimbrel {
@@ -15,10 +17,9 @@ std::string icon_default_path(std::string_view program, std::string_view working
 
 IconSource icon_source(const SectionView& menu, int k) {
     if (k == 0) return {IconSource::Kind::Config, "", 0};
-    const std::string order =
-        normalize_icon_order(menu.text("Icon Order", "", settings_value_limit));
-    if (k < 0 || static_cast<std::size_t>(k) > order.size()) return {};
-    const char letter = order[k - 1];
+    const std::optional<char> slot = cell_slot_letter(menu, k);
+    if (!slot) return {};
+    const char letter = *slot;
     const std::string program = menu.text(icon_key(letter, IconField::Program), "",
                                           settings_value_limit);
     const std::string working_dir = menu.text(icon_key(letter, IconField::WorkingDir), "",

@@ -9,7 +9,8 @@
 #include "menu/appprops_win32.h"
 #include "menu/caption_help_win32.h"
 #include "menu/launch_rules.h"
-#include "menu/menu_window.h"
+#include "menu/menu_window_win32.h"
+#include "menu/messages.h"
 #include "menu/paint_win32.h"
 #include "menu/shell_win32.h"
 
@@ -24,16 +25,14 @@ bool key_held(int vk) { return ((GetAsyncKeyState(vk) | GetKeyState(vk)) & 0x800
 
 // The record answers the started program's property requests; a new launch
 // replaces what the previous one left.
-void fill_launch_record(MenuWindow& w, Profile& menus, char letter, const std::string& program,
-                        const std::string& dir, int cell, HANDLE process) {
+void fill_launch_record(MenuWindow& w, Profile& menus, const LaunchRequest& request, int cell,
+                        HANDLE process) {
     LaunchRecord& r = w.launch;
-    if (r.process) CloseHandle(r.process);
-    if (r.icon) DestroyIcon(r.icon);
-    r.process = process;
+    r.process.reset(process);
     r.process_id = process ? GetProcessId(process) : 0;
-    r.description = caption_of_icon(menus, w.menu_name, letter, program);
-    r.working_dir = dir;
-    r.icon = icon_image_of_cell(w.menu_name, cell);
+    r.description = caption_of_icon(menus, w.menu_name, request.letter, request.program);
+    r.working_dir = request.directory;
+    r.icon.reset(icon_image_of_cell(w.menu_name, cell));
     r.icon_method = g_app.dos_icon_method;
 }
 
@@ -41,27 +40,11 @@ void fill_launch_record(MenuWindow& w, Profile& menus, char letter, const std::s
 bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
     const bool ctrl = key_held(VK_CONTROL);
     if (!ctrl) ShowWindow(w.hwnd, SW_HIDE);
-    close_caption_help();
+    close_caption_help(w);
 
-    Win32Profile menus(vimbrel_ini);
-    const std::string order = read_icon_order(menus, w.menu_name);
-    // A cell beyond the order (a file edited by hand) has no record: its
-    // empty program fails like any icon without a program.
-    const bool has_letter = cell >= 1 && static_cast<std::size_t>(cell) <= order.size();
-    const char letter = has_letter ? order[static_cast<std::size_t>(cell) - 1] : '\0';
-    auto text = [&](IconField field, std::string_view def) {
-        return has_letter ? menus.read_text(w.menu_name, icon_key(letter, field), def,
-                                            settings_value_limit)
-                          : std::string(def);
-    };
-
-    const std::string program = text(IconField::Program, "");
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    const int show = launch_show_command(
-        has_letter ? menus.read_int(w.menu_name, icon_key(letter, IconField::RunMin), 0) : 0);
-    const std::string dir = text(IconField::WorkingDir, directory_of_path(program));
-    const std::string params = launch_parameters(text(IconField::Arguments, ""), dropped);
-    const char* verb = key_held(VK_SHIFT) ? "print" : "open";
+    Win32Profile menus(vimbrel_ini);
+    const LaunchRequest r = launch_request(menus, w.menu_name, cell, dropped, key_held(VK_SHIFT));
 
     // The shell's own error boxes are suppressed: ours follow. The process
     // handle tells later which program is asking for its properties.
@@ -69,26 +52,23 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
     se.cbSize = sizeof se;
     se.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
     se.hwnd = w.hwnd;
-    se.lpVerb = verb;
-    se.lpFile = program.c_str();
-    se.lpParameters = params.c_str();
-    se.lpDirectory = dir.empty() ? nullptr : dir.c_str();
-    se.nShow = show;
+    se.lpVerb = r.verb.c_str();
+    se.lpFile = r.program.c_str();
+    se.lpParameters = r.parameters.c_str();
+    se.lpDirectory = r.directory.empty() ? nullptr : r.directory.c_str();
+    se.nShow = r.show;
     const bool ok = shell_execute_ex(&se) != FALSE;
     const int error = static_cast<int>(reinterpret_cast<INT_PTR>(se.hInstApp));
 
     switch (launch_outcome(ok, error)) {
     case LaunchOutcome::NoApplication:
-        show_message(nullptr, "Unable to find an application for that document.", caption_error,
-                     MB_TASKMODAL | MB_ICONEXCLAMATION);
+        show(nullptr, messages::no_application);
         break;
     case LaunchOutcome::Failed:
-        show_message(nullptr,
-                     "An error has occurred.  Unable to load that application or document.",
-                     caption_error, MB_ICONEXCLAMATION);
+        show(nullptr, messages::launch_failed);
         break;
     case LaunchOutcome::Started:
-        fill_launch_record(w, menus, letter, program, dir, cell, se.hProcess);
+        fill_launch_record(w, menus, r, cell, se.hProcess);
         await_started_program(w);
         break;
     }

@@ -30,26 +30,27 @@ Decision on_left(InputState& s, const MouseEvent& e, bool inside, int cell) {
     case Press::Down:
         if (!inside) return close_releasing_capture();
         if (s.single_click) {
-            s.pressed = true;
+            // The opening press's release keeps its own rule.
+            if (s.left != LeftPress::HeldAtOpen) s.left = LeftPress::Inside;
             s.hit_cell = cell;
         }
         return {};
     case Press::Up:
         if (s.held_release_seen && e.time == s.held_release_time) return {};
-        if (s.held_at_open) {
+        if (s.left == LeftPress::HeldAtOpen) {
             s.held_release_seen = true;
             s.held_release_time = e.time;
         }
         if (!inside) {
-            s.held_at_open = false;
-            s.pressed = false;
+            s.left = LeftPress::None;
             return {};
         }
-        if (s.held_at_open) {
+        if (s.left == LeftPress::HeldAtOpen) {
             s.hit_cell = cell;
             return start_hit_cell(s);
         }
-        if (s.single_click && s.pressed && cell == s.hit_cell) return start_hit_cell(s);
+        if (s.single_click && s.left == LeftPress::Inside && cell == s.hit_cell)
+            return start_hit_cell(s);
         return {};
     case Press::DoubleClick:
         if (!inside || s.single_click) return {};
@@ -115,14 +116,22 @@ Decision on_mouse(InputState& s, const MouseEvent& e) {
     return on_left(s, e, inside, cell);
 }
 
-HookUse hook_use(const InputState& s, Button b, Press p, bool inside) {
+HookUse hook_use(const InputState& s, Button b, Press p, const HookView& v) {
     if (s.mode != MenuMode::Normal) return HookUse::Pass;
     // Presses beside a menu that holds the capture: they close it.
-    if (p == Press::Down && !inside && !s.sticky) return HookUse::Take;
+    if (p == Press::Down && !v.inside && !s.sticky) return v.holds_capture ? HookUse::Take
+                                                                          : HookUse::Pass;
     // Every left release while the opening press is still held, inside or
-    // beside: inside it starts a cell, beside it ends the held state.
-    if (p == Press::Up && b == Button::Left && s.held_at_open) return HookUse::Copy;
+    // beside: inside it starts a cell, beside it ends the held state; but
+    // with a modal dialog of the menu open, the release is the dialog's.
+    if (p == Press::Up && b == Button::Left && s.left == LeftPress::HeldAtOpen)
+        return v.enabled ? HookUse::Copy : HookUse::Pass;
     return HookUse::Pass;
+}
+
+bool hook_wanted(const InputState& s, bool holds_capture) {
+    if (s.mode != MenuMode::Normal) return false;
+    return s.left == LeftPress::HeldAtOpen || (!s.sticky && holds_capture);
 }
 
 Decision on_key(InputState& s, const KeyEvent& e) {

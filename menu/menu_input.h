@@ -17,14 +17,21 @@ enum class MenuMode { Normal, Config };
 // Keyboard selection when no cell is selected.
 constexpr int no_selection = -1;
 
+// What the left button has done so far in normal mode. Only a release
+// beside the menu goes back to None.
+enum class LeftPress {
+    None,
+    HeldAtOpen,  // the press that opened the menu is still down: its release starts a cell
+    Inside,      // a press inside has been seen (single-click launch): a release on its cell starts it
+};
+
 struct InputState {
     MenuMode mode = MenuMode::Normal;
     int count = 0;                    // N: icons; cells 0 to N
     int direction = expand_left;
     bool sticky = false;              // Sticky Menus: no capture, drops accepted
     bool single_click = true;         // a click starts an icon, else a double click
-    bool held_at_open = false;        // the press that opened the menu is still down
-    bool pressed = false;             // a left press inside has been seen
+    LeftPress left = LeftPress::None;
     int hit_cell = 0;                 // cell of the last left press, release, double click or drop
     int right_press_cell = 0;
     int selection = no_selection;     // also the drag source in config mode
@@ -105,8 +112,18 @@ enum class HookUse {
            // button down in the system's key state; the capture may deliver
            // it too, and on_mouse drops that copy by its time stamp
 };
-// `inside`: the event's screen point lies in the window's rectangle.
-HookUse hook_use(const InputState& s, Button b, Press p, bool inside);
+// What the hook sees of the window besides its state.
+struct HookView {
+    bool inside = false;         // the event's screen point lies in the window's rectangle
+    bool holds_capture = false;  // the window has the capture (a dialog of its own may have
+                                 // it, or the menu let it go to start something)
+    bool enabled = true;         // false while a modal dialog of the menu is open
+};
+HookUse hook_use(const InputState& s, Button b, Press p, const HookView& v);
+
+// Whether the hook is needed at all: while presses beside a capturing menu
+// close it, and while the release of the opening press is awaited.
+bool hook_wanted(const InputState& s, bool holds_capture);
 
 // Key presses. Config mode: Default.
 Decision on_key(InputState& s, const KeyEvent& e);

@@ -11,22 +11,23 @@
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
 #include "common/profile_win32.h"
+#include "common/settings_names.h"
 #include "menu/caption_help_win32.h"
 #include "menu/config_mode_win32.h"
 #include "menu/drop_block.h"
+#include "menu/help.h"
 #include "menu/icon_properties_win32.h"
+#include "menu/launch_rules.h"
 #include "menu/launch_win32.h"
+#include "menu/messages.h"
 #include "menu/paint_win32.h"
 #include "menu/shell_win32.h"
-#include "resources/resource.h"
+#include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
 
 namespace {
 
-constexpr const char* help_file = "VIMBREL.HLP";
-constexpr DWORD help_context_menu_window = 41006;
-constexpr const char* no_drops_text = "That icon doesn't accept dropped files.";
 
 // One menu window per instance: the hook is the program's, and so is the
 // window it posts to.
@@ -57,13 +58,11 @@ LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) {
         if (w && post) {
             RECT r;
             GetWindowRect(g_hook_window, &r);
-            HookUse use = hook_use(w->input, button, press, PtInRect(&r, m->pt) != FALSE);
-            // A press beside closes the menu only while it holds the
-            // capture: a dialog of its own may have it, or the menu has
-            // let it go to start something.
-            if (use == HookUse::Take && GetCapture() != g_hook_window) use = HookUse::Pass;
-            // A modal dialog of the menu is open: the release is the dialog's.
-            if (use == HookUse::Copy && !IsWindowEnabled(g_hook_window)) use = HookUse::Pass;
+            HookView view;
+            view.inside = PtInRect(&r, m->pt) != FALSE;
+            view.holds_capture = GetCapture() == g_hook_window;
+            view.enabled = IsWindowEnabled(g_hook_window) != FALSE;
+            const HookUse use = hook_use(w->input, button, press, view);
             if (use != HookUse::Pass)
                 PostMessageA(g_hook_window, post, static_cast<WPARAM>(m->time), lparam_of(m->pt));
             if (use == HookUse::Take) return 1;
@@ -83,15 +82,8 @@ void remove_hook() {
     g_hook = nullptr;
 }
 
-// The hook is needed while presses beside a capturing menu close it, and
-// while the release of the opening press is awaited.
-bool hook_wanted(const MenuWindow& w) {
-    if (w.input.mode != MenuMode::Normal) return false;
-    return w.input.held_at_open || (!w.input.sticky && GetCapture() == w.hwnd);
-}
-
 void settle_hook(MenuWindow& w) {
-    if (hook_wanted(w))
+    if (hook_wanted(w.input, GetCapture() == w.hwnd))
         install_hook(w.hwnd);
     else
         remove_hook();
@@ -134,7 +126,7 @@ bool icon_properties(MenuWindow& w, int k) {
     open_icon_properties(w, k);
     if (!still_open(hwnd, &w)) return false;
     const AfterProperties after = after_icon_properties(w.input, k);
-    if (after.redraw_cell) redraw_cell(w, k, w.normal_bitmap);
+    if (after.redraw_cell) redraw_cell(w, k, w.normal_bitmap.get());
     if (after.recapture) SetCapture(hwnd);
     settle_hook(w);
     return true;
@@ -142,15 +134,15 @@ bool icon_properties(MenuWindow& w, int k) {
 
 void open_help(MenuWindow& w) {
     // No owner: the help outlives the menu, which closes right after.
-    if (!WinHelpA(nullptr, help_file, HELP_CONTEXT, help_context_menu_window))
-        WinHelpA(w.hwnd, help_file, HELP_CONTEXT, help_context_menu_window);
+    if (!WinHelpA(nullptr, help::file, HELP_CONTEXT, help::menu_window))
+        WinHelpA(w.hwnd, help::file, HELP_CONTEXT, help::menu_window);
 }
 
 void show_selection(MenuWindow& w, const Decision& d) {
-    if (d.old_cell != no_selection) redraw_cell(w, d.old_cell, w.normal_bitmap);
+    if (d.old_cell != no_selection) redraw_cell(w, d.old_cell, w.normal_bitmap.get());
     if (!w.selection_bitmap)
-        w.selection_bitmap = LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_SELECTION));
-    redraw_cell(w, d.cell, w.selection_bitmap);
+        w.selection_bitmap.reset(LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_SELECTION)));
+    redraw_cell(w, d.cell, w.selection_bitmap.get());
 }
 
 // Carries out a decision; false when the window has gone meanwhile.
@@ -237,8 +229,8 @@ MouseEvent mouse_event(const MenuWindow& w, Button b, Press p, Point at, DWORD t
 
 void start_menu_input(MenuWindow& w) {
     install_hook(w.hwnd);
-    w.input.held_at_open = (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-    w.input.single_click = SectionView(g_app.preferences).integer("SingleClickLaunch", 1) != 0;
+    if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) w.input.left = LeftPress::HeldAtOpen;
+    w.input.single_click = g_app.preferences.integer(single_click_launch_key, 1) != 0;
     if (accepts_drops(w.input))
         drag_accept_files(w.hwnd, TRUE);
     else
@@ -280,7 +272,7 @@ void input_on_hook_message(MenuWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT input_on_key(MenuWindow& w, WPARAM wp, LPARAM lp) {
-    if (w.input.mode == MenuMode::Normal) caption_help_on_key(w);
+    caption_help_on_key(w);
     KeyEvent e;
     e.key = static_cast<unsigned>(wp);
     e.ctrl = GetKeyState(VK_CONTROL) < 0;
@@ -316,12 +308,8 @@ void input_on_drop_files(MenuWindow& w, HDROP drop) {
     if (cell == 0) return;
 
     Win32Profile menus(vimbrel_ini);
-    const std::string order = read_icon_order(menus, w.menu_name);
-    // A cell beyond the order has no record and so the record's default.
-    const std::size_t letter = static_cast<std::size_t>(cell) - 1;
-    if (letter < order.size() &&
-        menus.read_int(w.menu_name, icon_key(order[letter], IconField::AcceptsDropped), 1) == 0) {
-        show_message(w.hwnd, no_drops_text, caption_error, MB_OK);
+    if (!icon_takes_drops(menus, w.menu_name, cell)) {
+        show(w.hwnd, messages::no_drops);
         return;
     }
     launch(w, cell, build_dropped_list(paths));

@@ -14,7 +14,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "menu/menu_window.h"
+#include "menu/menu_window_win32.h"
 
 namespace vimbrel {
 

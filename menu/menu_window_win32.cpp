@@ -1,7 +1,8 @@
 // The menu window: one procedure for both modes. Larger cases live in the
-// On... functions below it; the decisions and the arithmetic are in the
-// portable core.
-#include "menu/menu_window.h"
+// on_... functions below it and in the handlers of the other pieces, which
+// say themselves in which mode they answer; the decisions and the
+// arithmetic are in the portable core.
+#include "menu/menu_window_win32.h"
 
 #include <dde.h>
 #include <shellapi.h>
@@ -9,11 +10,12 @@
 
 #include "common/menu_settings.h"
 #include "common/profile_win32.h"
+#include "common/settings_names.h"
 #include "menu/appprops_win32.h"
 #include "menu/caption_help_win32.h"
 #include "menu/menu_input_win32.h"
 #include "menu/paint_win32.h"
-#include "resources/resource.h"
+#include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
 
@@ -25,25 +27,25 @@ Rect window_rect_of(HWND hwnd) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-// The creation parameter is the menu name; the record lives until the
+// The creation parameter is the MenuStart; the record lives until the
 // window's last message.
-LRESULT OnNcCreate(HWND hwnd, const CREATESTRUCTA* cs, WPARAM wp, LPARAM lp) {
+LRESULT on_nc_create(HWND hwnd, const CREATESTRUCTA* cs, WPARAM wp, LPARAM lp) {
+    const auto* start = static_cast<const MenuStart*>(cs->lpCreateParams);
     auto* w = new MenuWindow;
     w->hwnd = hwnd;
-    w->menu_name = static_cast<const char*>(cs->lpCreateParams);
+    w->menu_name = start->menu_name;
+    w->icon_borders = start->icon_borders;
+    w->input.sticky = start->sticky;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 
-LRESULT OnCreate(MenuWindow& w) {
-    const SectionEntries section = Win32Profile(vimbrel_ini).read_section(w.menu_name);
-    const SectionView menu(section);
-    w.input.count = clamp_icon_count(menu.integer("NumIcons", 0));
-    w.input.direction = normalize_direction(menu.integer("Expand", expand_left));
-    w.input.sticky = g_app.sticky != 0;
-    w.normal_bitmap = LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_NORMAL));
+LRESULT on_create(MenuWindow& w) {
+    const SectionView menu(Win32Profile(vimbrel_ini).read_section(w.menu_name));
+    w.input.count = clamp_icon_count(menu.integer(icon_count_key, 0));
+    w.input.direction = normalize_direction(menu.integer(expand_key, expand_left));
+    w.normal_bitmap.reset(LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_NORMAL)));
     start_menu_input(w);
-    g_app.menu_window = w.hwnd;
     start_caption_help(w);
     // Placed before the window is first shown: moving the shown window
     // costs a few milliseconds more under Wine, and without borders the
@@ -52,15 +54,29 @@ LRESULT OnCreate(MenuWindow& w) {
     return 0;
 }
 
-void OnNcDestroy(HWND hwnd, MenuWindow* w) {
+LRESULT on_close(MenuWindow& w) {
+    // Inside a wait the record is still in use: the close comes after it.
+    if (w.waits > 0) {
+        w.close_requested = true;
+        return 0;
+    }
+    // A program just started may still be fetching its properties.
+    {
+        WaitScope busy(w);
+        appprops_close_wait(w);
+    }
+    return DefWindowProcA(w.hwnd, WM_CLOSE, 0, 0);
+}
+
+void on_destroy(MenuWindow& w) {
+    stop_menu_input(w);
+    // The label is a top-level window of its own and would outlive the menu.
+    close_caption_help(w);
+    PostQuitMessage(0);
+}
+
+void on_nc_destroy(HWND hwnd, MenuWindow* w) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    if (!w) return;
-    if (w->normal_bitmap) DeleteObject(w->normal_bitmap);
-    if (w->selection_bitmap) DeleteObject(w->selection_bitmap);
-    if (w->backdrop) DeleteObject(w->backdrop);
-    if (w->launch.icon) DestroyIcon(w->launch.icon);
-    if (w->launch.process) CloseHandle(w->launch.process);
-    if (g_app.menu_window == hwnd) g_app.menu_window = nullptr;
     delete w;
 }
 
@@ -89,19 +105,18 @@ MenuWindow* menu_window_of(HWND hwnd) {
 }
 
 void move_menu_window(MenuWindow& w, const Rect& r) {
-    if (!g_app.icon_borders) take_backdrop(w, r);
-    const UINT redraw = g_app.icon_borders ? 0 : SWP_NOREDRAW;
+    if (!w.icon_borders) take_backdrop(w, r);
+    const UINT redraw = w.icon_borders ? 0 : SWP_NOREDRAW;
     SetWindowPos(w.hwnd, nullptr, r.left, r.top, r.width, r.height,
                  SWP_NOZORDER | SWP_NOACTIVATE | redraw);
     // Without borders nothing is erased: the icons are painted over what
     // lies below the window.
-    if (!g_app.icon_borders) InvalidateRect(w.hwnd, nullptr, FALSE);
+    if (!w.icon_borders) InvalidateRect(w.hwnd, nullptr, FALSE);
 }
 
 void place_menu_window(MenuWindow& w) {
-    const SectionEntries section = Win32Profile(vimbrel_ini).read_section(w.menu_name);
-    const SectionView menu(section);
-    const Point origin{menu.integer("OriginX", 0), menu.integer("OriginY", 0)};
+    const SectionView menu(Win32Profile(vimbrel_ini).read_section(w.menu_name));
+    const Point origin{menu.integer(origin_x_key, 0), menu.integer(origin_y_key, 0)};
     move_menu_window(w, place_window(origin, w.input.count, w.input.direction));
 }
 
@@ -110,30 +125,25 @@ void resize_menu_window(MenuWindow& w, Resize how) {
 }
 
 LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) return OnNcCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lp), wp, lp);
+    if (msg == WM_NCCREATE) return on_nc_create(hwnd, reinterpret_cast<CREATESTRUCTA*>(lp), wp, lp);
     MenuWindow* w = menu_window_of(hwnd);
     if (!w) return DefWindowProcA(hwnd, msg, wp, lp);
 
     switch (msg) {
     case WM_CREATE:
-        return OnCreate(*w);
+        return on_create(*w);
     case WM_ERASEBKGND:
         // Without borders the window shows what lies below it.
-        if (!g_app.icon_borders) return 1;
+        if (!w->icon_borders) return 1;
         break;
     case WM_PAINT:
         paint_menu_window(*w);
         return 0;
     case WM_TIMER:
-        if (wp == caption_timer_id && w->input.mode == MenuMode::Normal) {
-            caption_help_on_timer(*w);
-            return 0;
-        }
+        if (caption_help_on_timer(*w, wp)) return 0;
         break;
     case WM_MOUSEMOVE:
-        if (w->input.mode == MenuMode::Normal &&
-            caption_help_on_mouse_move(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}))
-            return 0;
+        if (caption_help_on_mouse_move(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) return 0;
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -157,35 +167,21 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ctl3d_color_change(g_app.ctl3d);
         return 0;
     case WM_CLOSE:
-        if (w->waits > 0) {
-            w->close_requested = true;
-            return 0;
-        }
-        // A program just started may still be fetching its properties.
-        if (w->input.mode == MenuMode::Normal) {
-            WaitScope busy(*w);
-            appprops_close_wait(*w);
-        }
-        break;
+        return on_close(*w);
     case WM_DDE_INITIATE:
-        if (w->input.mode == MenuMode::Normal)
-            appprops_initiate(*w, reinterpret_cast<HWND>(wp), lp);
+        appprops_on_initiate(*w, reinterpret_cast<HWND>(wp), lp);
         break;
     case WM_DDE_REQUEST:
-        if (w->input.mode == MenuMode::Normal)
-            appprops_request(*w, reinterpret_cast<HWND>(wp), lp);
-        else
-            appprops_ignore_request(lp);
+        appprops_on_request(*w, reinterpret_cast<HWND>(wp), lp);
         break;
     case WM_DDE_TERMINATE:
-        if (w->input.mode == MenuMode::Normal) appprops_terminate(*w, reinterpret_cast<HWND>(wp));
+        appprops_on_terminate(*w, reinterpret_cast<HWND>(wp));
         break;
     case WM_DESTROY:
-        stop_menu_input(*w);
-        PostQuitMessage(0);
+        on_destroy(*w);
         return 0;
     case WM_NCDESTROY:
-        OnNcDestroy(hwnd, w);
+        on_nc_destroy(hwnd, w);
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wp, lp);

@@ -11,41 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "common/handles_win32.h"
 #include "common/icon_file.h"
 #include "common/profile_win32.h"
 #include "menu/geometry.h"
-#include "menu/menu_window.h"
-#include "resources/resource.h"
+#include "menu/menu_window_win32.h"
+#include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
 
 namespace {
-
-// A memory device context with one bitmap selected into it; the bitmap is
-// put back out and the context deleted when it goes.
-class MemoryDc {
-public:
-    MemoryDc(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)) {
-        if (dc_) old_ = SelectObject(dc_, bitmap);
-    }
-    ~MemoryDc() {
-        if (!dc_) return;
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-    }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HDC dc_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
-
-struct IconDeleter {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 
 // The cells of one drawing, composed in one 32-bit picture and put on the
 // window in one blit. Creating an icon object costs the platform about a
@@ -298,25 +273,24 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background,
     // One device context holds the background for every cell. Cells
     // without a background of their own (no bitmap, or no copy of what
     // lies below) show what the window shows now.
-    HBITMAP below = g_app.icon_borders ? background : w.backdrop;
+    HBITMAP below = w.icon_borders ? background : w.backdrop.get();
     std::optional<MemoryDc> below_dc;
     if (below) below_dc.emplace(dc, below);
     const HDC below_src = below_dc ? below_dc->get() : nullptr;
     if (!below_src)
         BitBlt(c.dc, 0, 0, area.width, area.height, dc, area.left, area.top, SRCCOPY);
-    else if (!g_app.icon_borders)
+    else if (!w.icon_borders)
         // The copy has the window's own coordinates.
         BitBlt(c.dc, 0, 0, area.width, area.height, below_src, area.left, area.top, SRCCOPY);
 
     // One read of the menu's section serves every cell of this drawing.
-    SectionEntries entries;
-    if (span.high >= 1) entries = Win32Profile(vimbrel_ini).read_section(w.menu_name);
-    const SectionView menu(entries);
+    const SectionView menu(span.high >= 1 ? Win32Profile(vimbrel_ini).read_section(w.menu_name)
+                                          : SectionEntries{});
     const Want want = icon_want(dc);
     for (int k = span.high; k >= span.low; --k) {
         const Point cell = cell_position(k, n, direction);
         const Point at{cell.x - area.left, cell.y - area.top};
-        if (below_src && g_app.icon_borders)
+        if (below_src && w.icon_borders)
             BitBlt(c.dc, at.x, at.y, cell_size, cell_size, below_src, 0, 0, SRCCOPY);
         draw_source_image(c, d.files, icon_source(menu, k), want,
                           {at.x + icon_inset, at.y + icon_inset});
@@ -344,9 +318,9 @@ HICON load_icon_image(const IconSource& source) {
 }
 
 HICON icon_image_of_cell(std::string_view menu_name, int k) {
-    SectionEntries entries;
-    if (k >= 1) entries = Win32Profile(vimbrel_ini).read_section(menu_name);
-    return load_icon_image(icon_source(SectionView(entries), k));
+    const SectionView menu(k >= 1 ? Win32Profile(vimbrel_ini).read_section(menu_name)
+                                  : SectionEntries{});
+    return load_icon_image(icon_source(menu, k));
 }
 
 void take_backdrop(MenuWindow& w, const Rect& r) {
@@ -360,12 +334,11 @@ void take_backdrop(MenuWindow& w, const Rect& r) {
             // itself: what lies below it there is in the old copy.
             if (w.backdrop)
                 blit(copy_dc.get(), {w.backdrop_rect.left - r.left, w.backdrop_rect.top - r.top},
-                     w.backdrop, {0, 0}, w.backdrop_rect.width, w.backdrop_rect.height);
+                     w.backdrop.get(), {0, 0}, w.backdrop_rect.width, w.backdrop_rect.height);
         }
     }
     ReleaseDC(nullptr, screen);
-    if (w.backdrop) DeleteObject(w.backdrop);
-    w.backdrop = copy;
+    w.backdrop.reset(copy);
     w.backdrop_rect = r;
 }
 
@@ -384,7 +357,8 @@ void paint_menu_window(MenuWindow& w) {
                       ps.rcPaint.bottom - ps.rcPaint.top};
     // Put away after EndPaint, once the pixels are on the screen.
     Drawing d;
-    draw_cells(w, dc, cells_in_rect(update, w.input.count, w.input.direction), w.normal_bitmap, d);
+    draw_cells(w, dc, cells_in_rect(update, w.input.count, w.input.direction),
+               w.normal_bitmap.get(), d);
     EndPaint(w.hwnd, &ps);
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the benchmarks inside the bench prefix (see `make bench`).
+# Runs the benchmarks in a Wine session of their own (see `make bench`).
 set -euo pipefail
 bin=$1
 echo "== paint: settled settings file"; wine "$bin/paint_bench.exe" settled 21

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs inside the demo's Wine bench (see demo.sh).
+# Runs inside the demo's Wine session (see demo.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$1; mode=$2

@@ -3,7 +3,7 @@
 # Idempotent: does nothing when everything is present.
 set -euo pipefail
 
-pkgs=(cmake make g++ googletest
+pkgs=(cmake make g++ libgtest-dev googletest
       wine wine64 g++-mingw-w64-x86-64 mingw-w64-tools
       xvfb xdotool imagemagick xauth
       clang libclang-rt-14-dev)

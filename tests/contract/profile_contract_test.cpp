@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,12 +48,18 @@ Op view_text(std::string s, std::string k, std::string want) {
 Op view_integer(std::string s, std::string k, int def, int want) {
     return {Kind::ViewInt, std::move(s), std::move(k), "", 0, def, std::to_string(want)};
 }
+// Changes answer "done" when the file holds the change, "refused" when the
+// names or the value cannot be stored.
 Op write(std::string s, std::string k, std::string v) {
-    return {Kind::Write, std::move(s), std::move(k), std::move(v), 0, 0, ""};
+    return {Kind::Write, std::move(s), std::move(k), std::move(v), 0, 0, "done"};
 }
-Op delete_key(std::string s, std::string k) { return {Kind::DeleteKey, std::move(s), std::move(k), "", 0, 0, ""}; }
-Op delete_section(std::string s) { return {Kind::DeleteSection, std::move(s), "", "", 0, 0, ""}; }
-// Keys joined by '|'; a section as key=value pairs joined by '|'.
+Op refused_write(std::string s, std::string k, std::string v) {
+    return {Kind::Write, std::move(s), std::move(k), std::move(v), 0, 0, "refused"};
+}
+Op delete_key(std::string s, std::string k) { return {Kind::DeleteKey, std::move(s), std::move(k), "", 0, 0, "done"}; }
+Op delete_section(std::string s) { return {Kind::DeleteSection, std::move(s), "", "", 0, 0, "done"}; }
+// Keys joined by '|'; a section as key=value pairs joined by '|', the values
+// as stored (quotes kept).
 Op keys(std::string s, std::string want) { return {Kind::Keys, std::move(s), "", "", 0, 0, std::move(want)}; }
 Op section(std::string s, std::string want) { return {Kind::Section, std::move(s), "", "", 0, 0, std::move(want)}; }
 Op exists(bool yes) { return {Kind::Exists, "", "", "", 0, 0, yes ? "yes" : "no"}; }
@@ -102,6 +109,11 @@ const std::vector<Case>& cases() {
          "[S]\r\n  key1  =  value1  \r\nkey2\t=\tv2\t\r\n  [  Sec A  ]  \r\nk=v\r\n",
          {text("S", "key1", "value1"), text("S", "  key1  ", "value1"), text("S", "key2", "v2"),
           text("  Sec A ", "k", "v"), keys("S", "key1|key2"), section("S", "key1=value1|key2=v2")}},
+        // Every operation finds a section by its name as key reads take it.
+        {"BlanksAroundASectionsNameInEveryOperation", "[S]\r\nk=1\r\n[Sec A]\r\nk=v\r\n[T]\r\nt=1\r\n",
+         {section(" Sec A\t", "k=v"), keys("  Sec A  ", "k"), write(" Sec A ", "j", "2"), text("Sec A", "j", "2"),
+          delete_section("  Sec A  "), text("Sec A", "k", D), text("S", "k", "1"), text("T", "t", "1"),
+          bytes("[S]\r\nk=1\r\n[T]\r\nt=1\r\n")}},
         {"WhichCharactersAreBlanks",
          "[S]\r\na=\x0B" "v\x0C\r\nb=\x1A" "v\x1A\r\nc=\xA0" "v\xA0\r\nd=\x1C" "v\x1C\r\ne=\x01" "v\r\n",
          {text("S", "a", "v"), text("S", "b", "v"), text("S", "c", "\xA0" "v\xA0"),
@@ -113,7 +125,7 @@ const std::vector<Case>& cases() {
           text("S", "x", "\"x\"  ", 254, "x"), text("S", "x", "'y'", 254, "y"), text("S", "x", "\"", 254, "\""),
           text("S", "x", "\"abcdef\"", 6, "abcde"), text("S", "x", "\"abcdef\"", 7, "abcdef"),
           text("Nope", "x", "DEF", 254, "DEF"), integer("S", "e", 7, 7), keys("S", "e|b|q"),
-          section("S", "e=|b=|q=")}},
+          section("S", "e=|b=|q=\"\"")}},
         {"OnePairOfEqualQuotesIsDropped",
          "[S]\r\nq1=\"x\"\r\nq2=\"x\r\nq3=x\"\r\nq4=\"\"\r\nq5=\" x \"\r\nq6=  \"x\"  \r\nq7='x'\r\n"
          "q8=\"a\"b\"\r\nq9=\"\r\nq10=\"ab'\r\nq11=\"\"x\"\"\r\nn=\"12\"\r\n",
@@ -121,7 +133,8 @@ const std::vector<Case>& cases() {
           text("S", "q5", " x "), text("S", "q6", "x"), text("S", "q7", "x"), text("S", "q8", "a\"b"),
           text("S", "q9", "\""), text("S", "q10", "\"ab'"), text("S", "q11", "\"x\""),
           integer("S", "n", 7, 12),
-          section("S", "q1=x|q2=\"x|q3=x\"|q4=|q5= x |q6=x|q7=x|q8=a\"b|q9=\"|q10=\"ab'|q11=\"x\"|n=12")}},
+          section("S", "q1=\"x\"|q2=\"x|q3=x\"|q4=\"\"|q5=\" x \"|q6=\"x\"|q7='x'|q8=\"a\"b\"|q9=\"|"
+                       "q10=\"ab'|q11=\"\"x\"\"|n=\"12\"")}},
         {"AQuotedValueCutToABuffer", "[S]\r\nq=\"abcdef\"\r\n",
          {text("S", "q", D, 2, "ab"), text("S", "q", D, 5, "abcde"), text("S", "q", D, 6, "abcde"),
           text("S", "q", D, 7, "abcdef"), text("S", "q", D, 8, "abcdef")}},
@@ -194,11 +207,11 @@ const std::vector<Case>& cases() {
          {text("S", "long", D, 254, repeat(254, 'x')), text("S", "long", D, 200000, repeat(99999, 'x') + "y"),
           text("S", "after", "1"), text("S", repeat(5000, 'k'), "v"), text(repeat(5000, 's'), "k", "v"),
           text("S", "q", D, 100000, repeat(65534, 'q')), text("S", "q", D, 65534, repeat(65533, 'q')),
-          write("S", "r", repeat(65534, 'r')), text("S", "r", D, 100000, D)}},
+          refused_write("S", "r", repeat(65534, 'r')), text("S", "r", D, 100000, D)}},
         {"WritesOfLongTexts", "[S]\r\nk=1\r\n",
          {write("S", "a", repeat(32766, 'v')), text("S", "a", D, 40000, repeat(32766, 'v')),
-          write("S", "b", repeat(32767, 'v')), text("S", "b", D), write("S", repeat(32767, 'k'), "v"),
-          text("S", repeat(32767, 'k'), D), keys("S", "k|a"), write(repeat(40000, 's'), "k", "v"),
+          refused_write("S", "b", repeat(32767, 'v')), text("S", "b", D), refused_write("S", repeat(32767, 'k'), "v"),
+          text("S", repeat(32767, 'k'), D), keys("S", "k|a"), refused_write(repeat(40000, 's'), "k", "v"),
           text(repeat(40000, 's'), "k", "DEF", 254, "DEF"), integer(repeat(40000, 's'), "k", 5, 5),
           section(repeat(40000, 's'), ""), text("S", "k", "1")}},
         {"BinaryBytes",
@@ -224,13 +237,14 @@ const std::vector<Case>& cases() {
           text("S", "e", ""), write("S", "b", "   "), text("S", "b", "   "), write("S", "  k4  ", "x"),
           text("S", "k4", "x"), write("S", "p", "\"C:\\My Files\\a.txt\""),
           text("S", "p", "\"C:\\My Files\\a.txt\""),
-          section("S", "a=  spaced  |q=\"quoted\"|s='x'|e=|b=   |k4=x|p=\"C:\\My Files\\a.txt\""),
+          section("S", "a=\"  spaced  \"|q=\"\"quoted\"\"|s=\"'x'\"|e=|b=\"   \"|k4=x|"
+                       "p=\"\"C:\\My Files\\a.txt\"\""),
           write("S", "q", "plain"), text("S", "q", "plain")}},
         {"WritesThatCannotBeStoredChangeNothing", "[S]\r\nk=1\r\n",
-         {write("S", "x=y", "z"), text("S", "x", D), write("S", "[x]", "v"), text("x", "", D),
-          write("a\r\nb", "k", "v"), text("a", "k", D), write("S", "k\nj", "v"), text("S", "k", "1"),
+         {refused_write("S", "x=y", "z"), text("S", "x", D), refused_write("S", "[x]", "v"), text("x", "", D),
+          refused_write("a\r\nb", "k", "v"), text("a", "k", D), refused_write("S", "k\nj", "v"), text("S", "k", "1"),
           keys("S", "k"), write("S", "nl", "a\r\nc=d"), text("S", "nl", "a"), text("S", "c", D),
-          keys("S", "k|nl"), write("S", "\xEF\xBB\xBFk", "v"), write("\xEF\xBB\xBF", "k", "v"),
+          keys("S", "k|nl"), refused_write("S", "\xEF\xBB\xBFk", "v"), refused_write("\xEF\xBB\xBF", "k", "v"),
           keys("S", "k|nl"), text("\xEF\xBB\xBF", "k", D)}},
         {"DeletingKeysAndSections", "[S]\r\nk=v\r\nj=1\r\n[T]\r\nt=1\r\n",
          {delete_key("S", "k"), text("S", "k", D), delete_key("S", "nokey"), delete_section("T"),
@@ -301,9 +315,9 @@ TEST_P(ProfileContract, AnswersAsThePlatform) {
         case Kind::ViewInt:
             got = std::to_string(SectionView(p->read_section(op.section)).integer(op.key, op.int_default));
             break;
-        case Kind::Write: p->write_text(op.section, op.key, op.arg); continue;
-        case Kind::DeleteKey: p->delete_key(op.section, op.key); continue;
-        case Kind::DeleteSection: p->delete_section(op.section); continue;
+        case Kind::Write: got = p->write_text(op.section, op.key, op.arg) ? "done" : "refused"; break;
+        case Kind::DeleteKey: got = p->delete_key(op.section, op.key) ? "done" : "refused"; break;
+        case Kind::DeleteSection: got = p->delete_section(op.section) ? "done" : "refused"; break;
         case Kind::Keys: got = join(p->list_keys(op.section)); break;
         case Kind::Section: {
             std::vector<std::string> parts;
@@ -321,6 +335,81 @@ TEST_P(ProfileContract, AnswersAsThePlatform) {
     }
 }
 
+// The names that a file's lines hold, as whoever edited it wrote them: the
+// sections of its headers, and the keys of every other line (the text before
+// its '=', or the whole line), each also trimmed and in capitals.
+struct FileNames {
+    std::set<std::string> sections, keys;
+};
+
+FileNames names_in(const std::string& file) {
+    FileNames out;
+    out.sections = {""};  // the lines before the first header, or no section
+    out.keys = {"", "No such key"};
+    std::size_t i = 0;
+    while (i <= file.size()) {
+        std::size_t end = file.find_first_of("\r\n", i);
+        if (end == std::string::npos) end = file.size();
+        const std::string line = file.substr(i, end - i);
+        i = end + 1;
+        const std::size_t open = line.find('['), close = line.rfind(']');
+        const bool header = open != std::string::npos && close != std::string::npos && open < close &&
+                            line.find_first_not_of(" \t") == open;
+        std::string name = header ? line.substr(open + 1, close - open - 1) : line.substr(0, line.find('='));
+        std::string upper = name;
+        for (char& c : upper) c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        const std::size_t first = name.find_first_not_of(" \t"), last = name.find_last_not_of(" \t");
+        const std::string trimmed = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+        auto& set = header ? out.sections : out.keys;
+        set.insert({name, upper, trimmed});
+    }
+    // A section read leaves comment lines out, so a view cannot answer for
+    // their names; no reader asks for a name that begins with ';'.
+    std::erase_if(out.keys, [](const std::string& k) {
+        const std::size_t first = k.find_first_not_of(" \t");
+        return first != std::string::npos && k[first] == ';';
+    });
+    return out;
+}
+
+// A section read in one go answers every key as key-by-key reads of the same
+// file do: painting and caption help read a view, launching and drops read
+// keys, and they must see the same menu in every hand-edited file. Limits
+// around each value's length show how a value is cut.
+class SectionViewContract : public ProfileContract {};
+
+TEST_P(SectionViewContract, AnswersAsKeyReads) {
+    const auto& [impl, index] = GetParam();
+    const Case& c = cases()[index];
+    const std::string path = (dir_ / (impl.name + "-view-" + std::to_string(index) + ".ini")).string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(c.file->data(), static_cast<std::streamsize>(c.file->size()));
+    }
+    std::unique_ptr<Profile> p = impl.open(path);
+    const FileNames names = names_in(*c.file);
+    // Each key read parses the whole file again: of a file with thousands of
+    // names of one shape, a spread of them is read.
+    constexpr std::size_t most_names = 16;
+    std::vector<std::string> keys;
+    const std::size_t stride = (names.keys.size() + most_names - 1) / most_names;
+    std::size_t i = 0;
+    for (const std::string& k : names.keys)
+        if (i++ % stride == 0) keys.push_back(k);
+    for (const std::string& s : names.sections) {
+        const SectionView view(p->read_section(s));
+        for (const std::string& k : keys) {
+            const std::size_t whole = p->read_text(s, k, D, std::size_t{1} << 20).size();
+            std::set<std::size_t> limits = {0, 1, 254, whole, whole + 1};
+            if (whole > 0) limits.insert(whole - 1);
+            for (std::size_t limit : limits)
+                EXPECT_EQ(shown(view.text(k, D, limit)), shown(p->read_text(s, k, D, limit)))
+                    << "[" << shown(s) << "] " << shown(k) << " limit " << limit;
+            EXPECT_EQ(view.integer(k, 777), p->read_int(s, k, 777)) << "[" << shown(s) << "] " << shown(k);
+        }
+    }
+}
+
 std::vector<Param> all_params() {
     std::vector<Param> out;
     for (const Implementation& impl : implementations())
@@ -328,10 +417,29 @@ std::vector<Param> all_params() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileContract, testing::ValuesIn(all_params()),
-                         [](const testing::TestParamInfo<Param>& info) {
-                             return std::get<0>(info.param).name + "_" + cases()[std::get<1>(info.param)].name;
-                         });
+std::vector<Param> params_with_files() {
+    std::vector<Param> out = all_params();
+    std::erase_if(out, [](const Param& p) { return !cases()[std::get<1>(p)].file; });
+    return out;
+}
+
+}  // namespace
+
+// A parameter prints as the implementation and the case's name, not as the
+// bytes of the record; argument-dependent lookup finds it here, outside the
+// unnamed namespace.
+void PrintTo(const std::tuple<Implementation, std::size_t>& p, std::ostream* os) {
+    *os << std::get<0>(p).name << " on the case " << cases()[std::get<1>(p)].name;
+}
+
+namespace {
+
+std::string param_name(const testing::TestParamInfo<Param>& info) {
+    return std::get<0>(info.param).name + "_" + cases()[std::get<1>(info.param)].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileContract, testing::ValuesIn(all_params()), param_name);
+INSTANTIATE_TEST_SUITE_P(Files, SectionViewContract, testing::ValuesIn(params_with_files()), param_name);
 
 }  // namespace
 }  // namespace vimbrel::contract

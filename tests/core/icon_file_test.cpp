@@ -206,7 +206,7 @@ TEST(IconFile, FindsIconNumberIOfAFile) {
 TEST(IconFile, TheProgramsOwnIconFilesAreRead) {
     for (const char* name : {"about", "main", "config", "document", "program", "dos"}) {
         SCOPED_TRACE(name);
-        const Bytes file = read_file(std::string(VIMBREL_SOURCE_DIR) + "/resources/" + name + ".ico");
+        const Bytes file = read_file(std::string(VIMBREL_SOURCE_DIR) + "/resources/vimbrel/" + name + ".ico");
         ASSERT_FALSE(file.empty());
         const IconPick pick = find_file_icon(read_from_memory(file), 0, want32);
         ASSERT_EQ(pick.status, IconStatus::Found);

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "common/profile_file.h"
+#include "tests/core/profile_fixtures.h"
+
 namespace vimbrel {
 namespace {
 
@@ -46,6 +49,54 @@ TEST(LaunchRules, OnlyNoAssociationGetsTheDocumentMessage) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(launch_outcome(c.ok, c.error), c.want) << c.ok << " " << c.error;
+}
+
+// What the shell is asked for, from a hand-written menu: the record's keys,
+// their defaults, a cell beyond the order, and the keys held.
+TEST(LaunchRules, TheRequestComesFromTheCellsRecord) {
+    testing_support::ScratchFile file(
+        "[M]\r\nNumIcons=4\r\nIcon Order=BA\r\n"
+        "Icon A=C:\\TOOLS\\EDIT.EXE\r\nIcon A RunMin=1\r\nIcon A Arguments=/p 50%\r\n"
+        "Icon B=D:\\NOTES.TXT\r\nIcon B WorkingDir=C:\\WORK\r\n");
+    FileProfile menus(file.path());
+    struct Case {
+        const char* what;
+        int cell;
+        std::string dropped;
+        bool shift;
+        LaunchRequest want;
+    } cases[] = {
+        {"cell 1 is the first letter of the order", 1, "", false,
+         {'B', "D:\\NOTES.TXT", show_normal, "C:\\WORK", "", "open"}},
+        {"defaults: the program's directory; RunMin; the arguments", 2, "", false,
+         {'A', "C:\\TOOLS\\EDIT.EXE", show_minimized, "C:\\TOOLS", "/p 50%", "open"}},
+        {"dropped files follow the arguments; Shift prints", 2, "C:\\A.TXT ", true,
+         {'A', "C:\\TOOLS\\EDIT.EXE", show_minimized, "C:\\TOOLS", "/p 50% C:\\A.TXT ",
+          "print"}},
+        {"a cell beyond the order has no record", 3, "C:\\A.TXT ", false,
+         {'\0', "", show_normal, "", " C:\\A.TXT ", "open"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LaunchRequest r = launch_request(menus, "M", c.cell, c.dropped, c.shift);
+        EXPECT_EQ(r.letter, c.want.letter);
+        EXPECT_EQ(r.program, c.want.program);
+        EXPECT_EQ(r.show, c.want.show);
+        EXPECT_EQ(r.directory, c.want.directory);
+        EXPECT_EQ(r.parameters, c.want.parameters);
+        EXPECT_EQ(r.verb, c.want.verb);
+    }
+}
+
+TEST(LaunchRules, DropsGoToIconsThatTakeThem) {
+    testing_support::ScratchFile file(
+        "[M]\r\nNumIcons=3\r\nIcon Order=AB\r\nIcon A=X.EXE\r\nIcon B=Y.EXE\r\n"
+        "Icon B AcceptsDropped=0\r\n");
+    FileProfile menus(file.path());
+    EXPECT_TRUE(icon_takes_drops(menus, "M", 1));
+    EXPECT_FALSE(icon_takes_drops(menus, "M", 2));
+    // Beyond the order: no record, so the record's default.
+    EXPECT_TRUE(icon_takes_drops(menus, "M", 3));
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(MenuInput, MouseButtons) {
             SCOPED_TRACE(testing::Message() << c.name << ", direction " << direction);
             Menu m(4, direction);
             m.state.single_click = c.single_click;
-            m.state.held_at_open = c.held_at_open;
+            m.state.left = c.held_at_open ? LeftPress::HeldAtOpen : LeftPress::None;
             m.state.mode = c.mode;
             for (std::size_t i = 0; i < c.steps.size(); ++i) {
                 const Step& s = c.steps[i];
@@ -167,7 +167,7 @@ TEST(MenuInput, EdgesOfTheWindow) {
     const Point outside[] = {{160, 0}, {-1, 0}, {0, 40}, {0, -1}};
     for (Point p : outside) EXPECT_FALSE(inside_menu(p, m.width, m.height));
     // The last pixel column is still icon 3.
-    m.state.held_at_open = true;
+    m.state.left = LeftPress::HeldAtOpen;
     EXPECT_EQ(m.mouse(B::Left, P::Up, {159, 39}), launch(3));
 }
 
@@ -186,6 +186,11 @@ TEST(MenuInput, StickyMenusHoldNoCaptureToRelease) {
 // route.
 TEST(MenuInput, HookHandlesOnlyWhatTheCaptureMisses) {
     const auto take = HookUse::Take, copy = HookUse::Copy, pass = HookUse::Pass;
+    // The menu holds the capture and no dialog of its own is open, unless
+    // a case says otherwise.
+    const HookView in{true, true, true}, out{false, true, true};
+    const HookView out_no_capture{false, false, true};
+    const HookView in_dialog_open{true, true, false}, out_dialog_open{false, false, false};
     const struct {
         const char* name;
         bool sticky;
@@ -193,35 +198,64 @@ TEST(MenuInput, HookHandlesOnlyWhatTheCaptureMisses) {
         MenuMode mode;
         Button b;
         Press p;
-        bool inside;
+        HookView view;
         HookUse use;
     } cases[] = {
-        {"left press beside", false, false, MenuMode::Normal, B::Left, P::Down, false, take},
-        {"right press beside", false, false, MenuMode::Normal, B::Right, P::Down, false, take},
-        {"left press inside", false, false, MenuMode::Normal, B::Left, P::Down, true, pass},
-        {"right press inside", false, false, MenuMode::Normal, B::Right, P::Down, true, pass},
+        {"left press beside", false, false, MenuMode::Normal, B::Left, P::Down, out, take},
+        {"right press beside", false, false, MenuMode::Normal, B::Right, P::Down, out, take},
+        {"left press inside", false, false, MenuMode::Normal, B::Left, P::Down, in, pass},
+        {"right press inside", false, false, MenuMode::Normal, B::Right, P::Down, in, pass},
         {"sticky: a press beside is the other window's", true, false, MenuMode::Normal,
-         B::Left, P::Down, false, pass},
-        {"left release beside", false, false, MenuMode::Normal, B::Left, P::Up, false, pass},
-        {"left release inside", false, false, MenuMode::Normal, B::Left, P::Up, true, pass},
-        {"held: release inside", false, true, MenuMode::Normal, B::Left, P::Up, true, copy},
-        {"held: release beside", false, true, MenuMode::Normal, B::Left, P::Up, false, copy},
-        {"held, sticky: release inside", true, true, MenuMode::Normal, B::Left, P::Up, true, copy},
-        {"held: right release", false, true, MenuMode::Normal, B::Right, P::Up, true, pass},
-        {"held: press inside", false, true, MenuMode::Normal, B::Left, P::Down, true, pass},
-        {"held: press beside", false, true, MenuMode::Normal, B::Left, P::Down, false, take},
-        {"config mode: press beside", false, false, MenuMode::Config, B::Left, P::Down, false,
+         B::Left, P::Down, out, pass},
+        {"a press beside while the menu has let the capture go", false, false,
+         MenuMode::Normal, B::Left, P::Down, out_no_capture, pass},
+        {"left release beside", false, false, MenuMode::Normal, B::Left, P::Up, out, pass},
+        {"left release inside", false, false, MenuMode::Normal, B::Left, P::Up, in, pass},
+        {"held: release inside", false, true, MenuMode::Normal, B::Left, P::Up, in, copy},
+        {"held: release beside", false, true, MenuMode::Normal, B::Left, P::Up, out, copy},
+        {"held, sticky: release inside", true, true, MenuMode::Normal, B::Left, P::Up, in, copy},
+        {"held: the release belongs to the menu's open dialog", false, true, MenuMode::Normal,
+         B::Left, P::Up, in_dialog_open, pass},
+        {"held: a press beside while a dialog has the capture", false, true, MenuMode::Normal,
+         B::Left, P::Down, out_dialog_open, pass},
+        {"held: right release", false, true, MenuMode::Normal, B::Right, P::Up, in, pass},
+        {"held: press inside", false, true, MenuMode::Normal, B::Left, P::Down, in, pass},
+        {"held: press beside", false, true, MenuMode::Normal, B::Left, P::Down, out, take},
+        {"config mode: press beside", false, false, MenuMode::Config, B::Left, P::Down, out,
          pass},
-        {"config mode: held release", false, true, MenuMode::Config, B::Left, P::Up, true, pass},
+        {"config mode: held release", false, true, MenuMode::Config, B::Left, P::Up, in, pass},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         InputState s;
         s.count = 3;
         s.sticky = c.sticky;
-        s.held_at_open = c.held;
+        s.left = c.held ? LeftPress::HeldAtOpen : LeftPress::None;
         s.mode = c.mode;
-        EXPECT_EQ(hook_use(s, c.b, c.p, c.inside), c.use);
+        EXPECT_EQ(hook_use(s, c.b, c.p, c.view), c.use);
+    }
+}
+
+TEST(MenuInput, TheHookIsWantedWhileItHasSomethingToDo) {
+    const struct {
+        const char* name;
+        bool sticky, held, capture;
+        MenuMode mode;
+        bool wanted;
+    } cases[] = {
+        {"a menu holding the capture", false, false, true, MenuMode::Normal, true},
+        {"the capture let go for a launch", false, false, false, MenuMode::Normal, false},
+        {"sticky, nothing held", true, false, false, MenuMode::Normal, false},
+        {"sticky, the opening press held", true, true, false, MenuMode::Normal, true},
+        {"config mode", false, true, true, MenuMode::Config, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputState s;
+        s.sticky = c.sticky;
+        s.left = c.held ? LeftPress::HeldAtOpen : LeftPress::None;
+        s.mode = c.mode;
+        EXPECT_EQ(hook_wanted(s, c.capture), c.wanted);
     }
 }
 
@@ -230,7 +264,7 @@ TEST(MenuInput, HookHandlesOnlyWhatTheCaptureMisses) {
 // order, also when the menu stays open after the launch (Ctrl held).
 TEST(MenuInput, TheOpeningReleaseIsAnsweredOnce) {
     Menu m(4, expand_left);
-    m.state.held_at_open = true;
+    m.state.left = LeftPress::HeldAtOpen;
     auto release = [&](int cell, std::uint32_t time) {
         const Point at = cell < 0 ? beside : m.centre_of(cell);
         return on_mouse(m.state, MouseEvent{B::Left, P::Up, at, m.width, m.height, time});
@@ -242,19 +276,20 @@ TEST(MenuInput, TheOpeningReleaseIsAnsweredOnce) {
     EXPECT_EQ(release(2, 1300), nothing);
 
     Menu beside_first(4, expand_left);
-    beside_first.state.held_at_open = true;
+    beside_first.state.left = LeftPress::HeldAtOpen;
     auto release_b = [&](int cell, std::uint32_t time) {
         const Point at = cell < 0 ? beside : beside_first.centre_of(cell);
         return on_mouse(beside_first.state, MouseEvent{B::Left, P::Up, at, beside_first.width,
                                                        beside_first.height, time});
     };
     beside_first.state.single_click = true;
-    beside_first.state.pressed = true;  // a press inside before the release
-    beside_first.state.hit_cell = 3;
+    // A press inside before the release: the opening press's rule stays.
+    EXPECT_EQ(beside_first.mouse(B::Left, P::Down, beside_first.centre_of(3)), nothing);
+    EXPECT_EQ(beside_first.state.left, LeftPress::HeldAtOpen);
     EXPECT_EQ(release_b(-1, 500), nothing);
-    EXPECT_FALSE(beside_first.state.held_at_open);
+    EXPECT_EQ(beside_first.state.left, LeftPress::None);
     // The copy must not count as a plain release on cell 3.
-    beside_first.state.pressed = true;
+    beside_first.state.left = LeftPress::Inside;
     EXPECT_EQ(release_b(3, 500), nothing);
     EXPECT_EQ(release_b(3, 501), launch(3));
 }

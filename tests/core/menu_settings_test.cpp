@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ TEST(WriteIntKey, SignedSixteenBitDecimal) {
         {32768, "32767"}, {-32769, "-32768"}, {INT_MAX, "32767"}, {INT_MIN, "-32768"}};
     for (const auto& c : cases) {
         Fixture f("");
-        write_int_key(f.p, "Tools", "OriginX", c.value);
+        EXPECT_TRUE(write_int_key(f.p, "Tools", "OriginX", c.value));
         EXPECT_EQ(f.p.changes, Changes{"write [Tools] OriginX=" + std::string(c.text)}) << c.value;
         EXPECT_EQ(f.p.read_int("Tools", "OriginX", 1), std::stoi(c.text));
     }
@@ -63,6 +64,23 @@ TEST(IconOrder, LettersAsTheOperationsSeeThem) {
     }
 }
 
+TEST(CellSlotLetter, TheKthLetterOfTheOrder) {
+    const struct { const char* order; int cell; std::optional<char> letter; } cases[] = {
+        {"ABDE", 1, 'A'}, {"ABDE", 4, 'E'}, {"ABDE", 0, std::nullopt}, {"ABDE", 5, std::nullopt},
+        {"ABDE", -1, std::nullopt}, {"", 1, std::nullopt},
+        {"ab1b", 2, 'B'},           // as the operations read it: capitals, each once
+        {"ab1b", 3, std::nullopt},
+        {"\"CA\"", 1, 'C'},         // a quoted value, as a reader unquotes it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.order) + " cell " + std::to_string(c.cell));
+        ScratchFile file(std::string("[Tools]\r\nIcon Order=") + c.order + "\r\n");
+        FileProfile p(file.path());
+        EXPECT_EQ(cell_slot_letter(p, "Tools", c.cell), c.letter);
+        EXPECT_EQ(cell_slot_letter(SectionView(p.read_section("Tools")), c.cell), c.letter);
+    }
+}
+
 TEST(IconKey, NamesOfTheRecordInDeleteOrder) {
     std::vector<std::string> names;
     for (IconField field : icon_fields) names.push_back(icon_key('B', field));
@@ -78,18 +96,18 @@ TEST(AddIconAtEnd, EachProgramWritesItsOwnOrder) {
     };
     for (const auto& c : cases) {
         Fixture f(menu_with("ABDE", 4));
-        const std::optional<NewIcon> got = add_icon_at_end(f.p, "Tools", c.order);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(got->letter, 'C');
-        EXPECT_EQ(got->count, 5);
+        const NewIcon got = add_icon_at_end(f.p, "Tools", c.order);
+        ASSERT_EQ(got.change, Change::Made);
+        EXPECT_EQ(got.letter, 'C');
+        EXPECT_EQ(got.count, 5);
         EXPECT_EQ(f.p.changes, c.changes);
     }
 }
 
 TEST(AddIconAtEnd, AFullMenuTakesNothing) {
     Fixture f(menu_with(all_letters, 26));
-    EXPECT_FALSE(add_icon_at_end(f.p, "Tools", IconWriteOrder::OrderFirst));
-    EXPECT_FALSE(insert_icon(f.p, "Tools", 0));
+    EXPECT_EQ(add_icon_at_end(f.p, "Tools", IconWriteOrder::OrderFirst).change, Change::None);
+    EXPECT_EQ(insert_icon(f.p, "Tools", 0).change, Change::None);
     EXPECT_TRUE(f.p.changes.empty());
 }
 
@@ -103,7 +121,7 @@ TEST(AddIconAtEnd, DamagedOrderAndCountAreMended) {
     };
     for (const auto& c : cases) {
         Fixture f(c.file);
-        ASSERT_TRUE(add_icon_at_end(f.p, "Tools", IconWriteOrder::OrderFirst));
+        ASSERT_EQ(add_icon_at_end(f.p, "Tools", IconWriteOrder::OrderFirst).change, Change::Made);
         EXPECT_EQ(f.p.read_text("Tools", "Icon Order", "", 254), c.order) << c.file;
         EXPECT_EQ(f.p.read_int("Tools", "NumIcons", 0), c.count) << c.file;
     }
@@ -114,10 +132,10 @@ TEST(InsertIcon, TheLetterGoesToItsPlaceAndOnlyTheOrderIsWritten) {
         {0, "DABC"}, {1, "ADBC"}, {3, "ABCD"}, {-5, "DABC"}, {99, "ABCD"}};
     for (const auto& c : cases) {
         Fixture f(menu_with("ABC", 3));
-        const std::optional<NewIcon> got = insert_icon(f.p, "Tools", c.position);
-        ASSERT_TRUE(got);
-        EXPECT_EQ(got->letter, 'D');
-        EXPECT_EQ(got->count, 4);
+        const NewIcon got = insert_icon(f.p, "Tools", c.position);
+        ASSERT_EQ(got.change, Change::Made);
+        EXPECT_EQ(got.letter, 'D');
+        EXPECT_EQ(got.count, 4);
         EXPECT_EQ(f.p.changes, Changes{"write [Tools] Icon Order=" + std::string(c.order)}) << c.position;
     }
 }
@@ -127,20 +145,22 @@ TEST(MoveIcon, OnlyTheOrderIsWritten) {
         {0, 2, "BCAD"}, {3, 0, "DABC"}, {1, 3, "ACDB"}, {2, 99, "ABDC"}, {2, -1, "CABD"}};
     for (const auto& c : cases) {
         Fixture f(menu_with("ABCD", 4));
-        EXPECT_TRUE(move_icon(f.p, "Tools", c.from, c.to));
+        EXPECT_EQ(move_icon(f.p, "Tools", c.from, c.to), Change::Made);
         EXPECT_EQ(f.p.changes, Changes{"write [Tools] Icon Order=" + std::string(c.order)})
             << c.from << "->" << c.to;
     }
     for (auto [from, to] : {std::pair{4, 0}, {-1, 0}, {2, 2}}) {
         Fixture f(menu_with("ABCD", 4));
-        EXPECT_FALSE(move_icon(f.p, "Tools", from, to));
+        EXPECT_EQ(move_icon(f.p, "Tools", from, to), Change::None);
         EXPECT_TRUE(f.p.changes.empty());
     }
 }
 
 TEST(RemoveIconRecord, OrderThenTheEightKeysThenTheCount) {
     Fixture f(menu_with("ABDE", 4) + "Icon B=C:\\B.EXE\r\nIcon B Description=Bee\r\nIcon B RunMin=1\r\n");
-    EXPECT_EQ(remove_icon_record(f.p, "Tools", 'B'), 3);
+    const RemovedIcon got = remove_icon_record(f.p, "Tools", 'B');
+    EXPECT_EQ(got.change, Change::Made);
+    EXPECT_EQ(got.count, 3);
     EXPECT_EQ(f.p.changes, (Changes{"write [Tools] Icon Order=ADE", "delete [Tools] Icon B",
                                     "delete [Tools] Icon B Description", "delete [Tools] Icon B Arguments",
                                     "delete [Tools] Icon B WorkingDir", "delete [Tools] Icon B IconFile",
@@ -148,28 +168,30 @@ TEST(RemoveIconRecord, OrderThenTheEightKeysThenTheCount) {
                                     "delete [Tools] Icon B AcceptsDropped", "write [Tools] NumIcons=3"}));
     EXPECT_EQ(f.disk.list_keys("Tools"), (std::vector<std::string>{"Expand", "NumIcons", "Icon Order"}));
     // The freed letter is handed out again, at the end.
-    const std::optional<NewIcon> next = add_icon_at_end(f.p, "Tools", IconWriteOrder::OrderFirst);
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->letter, 'B');
+    const NewIcon next = add_icon_at_end(f.p, "Tools", IconWriteOrder::OrderFirst);
+    ASSERT_EQ(next.change, Change::Made);
+    EXPECT_EQ(next.letter, 'B');
     EXPECT_EQ(f.p.read_text("Tools", "Icon Order", "", 254), "ADEB");
 }
 
 TEST(RemoveIconRecord, LettersOutsideTheOrder) {
     {   // lower case names the same record
         Fixture f(menu_with("ABC", 3) + "Icon B=x\r\n");
-        EXPECT_EQ(remove_icon_record(f.p, "Tools", 'b'), 2);
+        EXPECT_EQ(remove_icon_record(f.p, "Tools", 'b').count, 2);
         EXPECT_EQ(f.p.read_text("Tools", "Icon Order", "", 254), "AC");
         EXPECT_EQ(f.p.read_text("Tools", "Icon B", "gone", 254), "gone");
     }
     {   // not in the order: its keys go, the count follows the order
         Fixture f(menu_with("AC", 5) + "Icon B=x\r\n");
-        EXPECT_EQ(remove_icon_record(f.p, "Tools", 'B'), 2);
+        EXPECT_EQ(remove_icon_record(f.p, "Tools", 'B').count, 2);
         EXPECT_EQ(f.p.read_int("Tools", "NumIcons", 0), 2);
         EXPECT_EQ(f.p.read_text("Tools", "Icon B", "gone", 254), "gone");
     }
     {   // not a slot letter: nothing at all
         Fixture f(menu_with("AC", 2));
-        EXPECT_EQ(remove_icon_record(f.p, "Tools", '1'), 2);
+        const RemovedIcon got = remove_icon_record(f.p, "Tools", '1');
+        EXPECT_EQ(got.change, Change::None);
+        EXPECT_EQ(got.count, 2);
         EXPECT_TRUE(f.p.changes.empty());
     }
 }
@@ -177,8 +199,9 @@ TEST(RemoveIconRecord, LettersOutsideTheOrder) {
 struct FakeUi : Ui {
     bool answer = true;
     std::vector<std::string> asked;
-    bool ask_ok_cancel(std::string_view text, std::string_view caption) override {
-        asked.push_back(std::string(caption) + ": " + std::string(text));
+    void tell(const Message& m) override { asked.push_back(std::string("told ") + m.caption); }
+    bool ask(const Message& m) override {
+        asked.push_back(std::string(m.caption) + ": " + m.text);
         return answer;
     }
 };
@@ -246,7 +269,7 @@ TEST(SettingsValue, WhatA255ByteReaderGetsBackWhole) {
         EXPECT_EQ(settings_value(c.value), c.stored);
         ScratchFile file;
         FileProfile p(file.path());
-        write_settings_value(p, "Tools", "Icon A Arguments", c.value);
+        EXPECT_TRUE(write_settings_value(p, "Tools", "Icon A Arguments", c.value));
         EXPECT_EQ(p.read_text("Tools", "Icon A Arguments", "", settings_value_limit), c.stored);
     }
 }
@@ -265,7 +288,7 @@ TEST(MenuList, AddingCountsAndNamesTheEntry) {
     };
     for (const auto& c : cases) {
         Fixture f(std::string("[Vimbrel menu list]\r\n") + c.list);
-        EXPECT_EQ(add_menu_to_list(f.p, c.name), !c.changes.empty()) << c.list;
+        EXPECT_EQ(add_menu_to_list(f.p, c.name), c.changes.empty() ? Change::None : Change::Made) << c.list;
         EXPECT_EQ(f.p.changes, c.changes) << c.list;
     }
 }
@@ -291,16 +314,79 @@ TEST(MenuList, RemovingMovesTheLastEntryIntoTheHole) {
     };
     for (const auto& c : cases) {
         Fixture f("[Vimbrel menu list]\r\n" + c.list);
-        EXPECT_EQ(remove_menu_from_list(f.p, c.name), !c.changes.empty()) << c.name;
+        EXPECT_EQ(remove_menu_from_list(f.p, c.name), c.changes.empty() ? Change::None : Change::Made)
+            << c.name;
         EXPECT_EQ(f.p.changes, c.changes) << c.name;
     }
 }
 
 TEST(MenuList, ANameLongerThanTheReadersBufferIsFoundByItsFirst31) {
     Fixture f("");
-    ASSERT_TRUE(add_menu_to_list(f.p, std::string(40, 'm')));
-    EXPECT_TRUE(remove_menu_from_list(f.p, std::string(35, 'm')));
+    ASSERT_EQ(add_menu_to_list(f.p, std::string(40, 'm')), Change::Made);
+    EXPECT_EQ(remove_menu_from_list(f.p, std::string(35, 'm')), Change::Made);
     EXPECT_EQ(f.p.read_int("Vimbrel menu list", "NumMenus", 9), 0);
+}
+
+// Each operation stops at the first change that the file does not take and
+// says so: for every n, the n-th of its changes fails, and none is tried
+// after it.
+TEST(FailedWrite, StopsTheOperationThere) {
+    const std::string list = "[Vimbrel menu list]\r\nNumMenus=3\r\nMenu 1=Tools\r\nMenu 2=Games\r\nMenu 3=Work\r\n";
+    const struct {
+        const char* what;
+        std::string file;
+        Change (*run)(Profile&);
+    } cases[] = {
+        {"add, order first", menu_with("AB", 2),
+         [](Profile& p) { return add_icon_at_end(p, "Tools", IconWriteOrder::OrderFirst).change; }},
+        {"add, count first", menu_with("AB", 2),
+         [](Profile& p) { return add_icon_at_end(p, "Tools", IconWriteOrder::CountFirst).change; }},
+        {"insert", menu_with("AB", 2), [](Profile& p) { return insert_icon(p, "Tools", 0).change; }},
+        {"move", menu_with("AB", 2), [](Profile& p) { return move_icon(p, "Tools", 0, 1); }},
+        {"remove icon", menu_with("ABDE", 4) + "Icon B=C:\\B.EXE\r\n",
+         [](Profile& p) { return remove_icon_record(p, "Tools", 'B').change; }},
+        {"add menu", list, [](Profile& p) { return add_menu_to_list(p, "New"); }},
+        {"remove menu", list, [](Profile& p) { return remove_menu_from_list(p, "Tools"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture whole(c.file);
+        ASSERT_EQ(c.run(whole.p), Change::Made);
+        const Changes all = whole.p.changes;
+        for (std::size_t n = 1; n <= all.size(); ++n) {
+            SCOPED_TRACE("change " + std::to_string(n) + " fails");
+            Fixture f(c.file);
+            f.p.fail_change = n;
+            EXPECT_EQ(c.run(f.p), Change::Failed);
+            Changes want(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
+            want.back() += " (failed)";
+            EXPECT_EQ(f.p.changes, want);
+        }
+    }
+}
+
+TEST(FailedWrite, TheIconsLeftAreThoseTheFileHolds) {
+    for (const auto& [n, count] : {std::pair{1u, 3}, {2u, 2}, {10u, 2}}) {
+        Fixture f(menu_with("ABC", 3));
+        f.p.fail_change = n;
+        const RemovedIcon got = remove_icon_record(f.p, "Tools", 'B');
+        EXPECT_EQ(got.change, Change::Failed) << n;
+        EXPECT_EQ(got.count, count) << n;
+        EXPECT_EQ(static_cast<int>(read_icon_order(f.p, "Tools").size()), count) << n;
+    }
+}
+
+TEST(FailedWrite, AFileThatCannotBeWrittenFailsTheFirstWrite) {
+    // A folder where the settings file should be: it can be neither read
+    // nor replaced.
+    ScratchFile file("", false);
+    std::filesystem::create_directory(file.path());
+    FileProfile disk(file.path());
+    RecordingProfile p(disk);
+    EXPECT_EQ(add_icon_at_end(p, "Tools", IconWriteOrder::OrderFirst).change, Change::Failed);
+    EXPECT_EQ(p.changes, Changes{"write [Tools] Icon Order=A"});
+    EXPECT_FALSE(write_int_key(p, "Tools", "OriginX", 5));
+    EXPECT_TRUE(std::filesystem::is_directory(file.path()));
 }
 
 }  // namespace

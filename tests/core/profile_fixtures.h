@@ -46,29 +46,30 @@ private:
 };
 
 // Passes every call on and logs the changes: "write [S] k=v",
-// "delete [S] k", "delete [S]".
+// "delete [S] k", "delete [S]". With `fail_change` set to n, the n-th change
+// (from 1) is logged with " (failed)" and not passed on, and answers false,
+// as a file that cannot be written does.
 class RecordingProfile : public Profile {
 public:
     explicit RecordingProfile(Profile& inner) : inner_(inner) {}
 
     std::vector<std::string> changes;
+    std::size_t fail_change = 0;
 
     std::string read_text(std::string_view s, std::string_view k, std::string_view def,
                           std::size_t limit) override {
         return inner_.read_text(s, k, def, limit);
     }
     int read_int(std::string_view s, std::string_view k, int def) override { return inner_.read_int(s, k, def); }
-    void write_text(std::string_view s, std::string_view k, std::string_view v) override {
-        changes.push_back("write [" + std::string(s) + "] " + std::string(k) + "=" + std::string(v));
-        inner_.write_text(s, k, v);
+    bool write_text(std::string_view s, std::string_view k, std::string_view v) override {
+        return log("write [" + std::string(s) + "] " + std::string(k) + "=" + std::string(v)) &&
+               inner_.write_text(s, k, v);
     }
-    void delete_key(std::string_view s, std::string_view k) override {
-        changes.push_back("delete [" + std::string(s) + "] " + std::string(k));
-        inner_.delete_key(s, k);
+    bool delete_key(std::string_view s, std::string_view k) override {
+        return log("delete [" + std::string(s) + "] " + std::string(k)) && inner_.delete_key(s, k);
     }
-    void delete_section(std::string_view s) override {
-        changes.push_back("delete [" + std::string(s) + "]");
-        inner_.delete_section(s);
+    bool delete_section(std::string_view s) override {
+        return log("delete [" + std::string(s) + "]") && inner_.delete_section(s);
     }
     std::vector<std::string> list_keys(std::string_view s) override { return inner_.list_keys(s); }
     SectionEntries read_section(std::string_view s) override {
@@ -76,6 +77,13 @@ public:
     }
 
 private:
+    // Logs a change; false when it is the one to fail.
+    bool log(std::string change) {
+        const bool fails = changes.size() + 1 == fail_change;
+        changes.push_back(std::move(change) + (fails ? " (failed)" : ""));
+        return !fails;
+    }
+
     Profile& inner_;
 };
 

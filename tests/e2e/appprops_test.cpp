@@ -9,24 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/launch_fixture.h"
+#include "tests/e2e/menu_fixture.h"
+#include "tests/e2e/peer_fixture.h"
 
-namespace launchtest {
+namespace e2e {
 namespace {
 
 class Conversation : public PeerTest {};
-
-const std::string fetch_all =
-    "initiate SHELL APPPROPERTIES\n"
-    "request GETICON\n"
-    "request GETDESCRIPTION\n"
-    "request GETWORKINGDIR\n";
-
-std::vector<std::string> kinds_and_items(const std::vector<Answer>& as) {
-    std::vector<std::string> out;
-    for (const auto& a : as) out.push_back(a.kind + " " + a.item);
-    return out;
-}
 
 void expect_text_block(const Answer& a, const std::string& text, Where where = Where::current()) {
     SCOPED_TRACE(testing::Message() << "from line " << where.line());
@@ -38,10 +27,10 @@ void expect_text_block(const Answer& a, const std::string& text, Where where = W
 }
 
 // Starts icon 1 of a fresh menu and returns the menu.
-OpenMenu launch_first_icon(const MenuSetup& m) {
-    write_menu(m);
-    OpenMenu o = open_menu(m);
-    if (o.window) click_cell(o.window, 1);
+OpenMenu launch_first_icon(const Menu& m, Where where = Where::current()) {
+    EXPECT_TRUE(write_menu(m)) << "VIMBREL.INI could not be written; at line " << where.line();
+    OpenMenu o = open_menu(m, {}, where);
+    if (o.window) click_cell(m, 1);
     return o;
 }
 
@@ -50,7 +39,7 @@ TEST_F(Conversation, DescriptionAndWorkingDirectoryThenTheMenuCloses) {
     const std::string long_caption(200, 'D');
     struct Case {
         const char* what;
-        std::vector<std::pair<std::string, std::string>> keys;
+        Keys keys;
         std::string caption, working_dir;
     } cases[] = {
         {"defaults: the file name and the program's directory", {}, "client.exe", dir},
@@ -68,9 +57,8 @@ TEST_F(Conversation, DescriptionAndWorkingDirectoryThenTheMenuCloses) {
                            "request GETDESCRIPTION\n"
                            "request GETWORKINGDIR\n"
                            "request GETDESCRIPTION 1 3000\n");
-        MenuSetup m;
-        m.icons = {{'A', {{"", p.exe()}}}};
-        m.icons[0].keys.insert(m.icons[0].keys.end(), c.keys.begin(), c.keys.end());
+        Menu m;
+        m.icons = {{p.exe(), c.keys}};
         OpenMenu o = launch_first_icon(m);
         ASSERT_TRUE(o.window);
         ASSERT_TRUE(wait_done(p));
@@ -134,9 +122,9 @@ TEST_F(Conversation, IconOnlyWithSetDosIcon) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "SetDOSIcon " << c.method);
         Peer p = make_peer(dir, "iconic", fetch_all);
-        MenuSetup m;
+        Menu m;
         m.preferences = {{"SetDOSIcon", std::to_string(c.method)}};
-        m.icons = {{'A', {{"", p.exe()}, {"IconFile", icon_file}, {"IconIndex", "1"}}}};
+        m.icons = {{p.exe(), {{"IconFile", icon_file}, {"IconIndex", "1"}}}};
         OpenMenu o = launch_first_icon(m);
         ASSERT_TRUE(o.window);
         ASSERT_TRUE(wait_done(p));
@@ -180,9 +168,9 @@ TEST_F(Conversation, IconRequestWithoutIconOrWithoutSetDosIcon) {
                            "post GETICON\n"
                            "request GETDESCRIPTION\n"
                            "request GETWORKINGDIR\n");
-        MenuSetup m;
+        Menu m;
         m.preferences = {{"SetDOSIcon", std::to_string(c.method)}};
-        m.icons = {{'A', {{"", p.exe()}}}};
+        m.icons = {{p.exe()}};
         OpenMenu o = launch_first_icon(m);
         ASSERT_TRUE(o.window);
         ASSERT_TRUE(wait_done(p));
@@ -201,10 +189,9 @@ TEST_F(Conversation, NamesOfServiceAndTopicInAnyCaseItemsOnlyInCapitals) {
                        "request GETDESCRIPTION\n"
                        "request GETWORKINGDIR\n"
                        "request GETICON\n");
-    MenuSetup m;
+    Menu m;
     m.preferences = {{"SetDOSIcon", "2"}};
-    m.icons = {{'A',
-                {{"", p.exe()}, {"IconFile", program_path("VIMBREL.EXE")}, {"IconIndex", "1"}}}};
+    m.icons = {{p.exe(), {{"IconFile", program_path("VIMBREL.EXE")}, {"IconIndex", "1"}}}};
     OpenMenu o = launch_first_icon(m);
     ASSERT_TRUE(o.window);
     ASSERT_TRUE(wait_done(p));
@@ -235,8 +222,8 @@ TEST_F(Conversation, AnotherProcessIsRefusedAndThePendingItemsStay) {
                             "request GETDESCRIPTION 1 3000\n");
     Process s = start_process(stranger.exe(), in_quotes(stranger.exe()));
     ASSERT_TRUE(s);
-    MenuSetup m;
-    m.icons = {{'A', {{"", client.exe()}}}};
+    Menu m;
+    m.icons = {{client.exe()}};
     OpenMenu o = launch_first_icon(m);
     ASSERT_TRUE(o.window);
     // The menu is closing now and waits for the working directory.
@@ -264,8 +251,8 @@ TEST_F(Conversation, ClientThatNeverFinishesDoesNotKeepTheMenu) {
                        "initiate SHELL APPPROPERTIES\n"
                        "request GETDESCRIPTION\n"
                        "waitfile " + go + " 120000\n");
-    MenuSetup m;
-    m.icons = {{'A', {{"", p.exe()}}}};
+    Menu m;
+    m.icons = {{p.exe()}};
     OpenMenu o = launch_first_icon(m);
     ASSERT_TRUE(o.window);
     EXPECT_TRUE(o.process.wait_exit().has_value()) << "the menu waits for ever";
@@ -291,8 +278,8 @@ TEST_F(Misbehaving, ClientWhoseWindowNeverRunsItsMessages) {
     Peer p = make_peer(dir, "stuck",
                        "initiate-stuck SHELL APPPROPERTIES 120000\n"
                        "waitfile " + go + " 120000\n");
-    MenuSetup m;
-    m.icons = {{'A', {{"", p.exe()}}}};
+    Menu m;
+    m.icons = {{p.exe()}};
     OpenMenu o = launch_first_icon(m);
     ASSERT_TRUE(o.window);
     EXPECT_TRUE(wait_until([&] { return record_has(p, "initiated stuck"); }))
@@ -329,8 +316,8 @@ TEST_F(Misbehaving, FloodDuringTheCloseWaitDoesNotKeepTheMenu) {
             s = start_process(stranger.exe(), in_quotes(stranger.exe()));
             ASSERT_TRUE(s);
         }
-        MenuSetup m;
-        m.icons = {{'A', {{"", client.exe()}}}};
+        Menu m;
+        m.icons = {{client.exe()}};
         OpenMenu o = launch_first_icon(m);
         ASSERT_TRUE(o.window);
         ASSERT_TRUE(wait_until([&] { return answers(client).size() == 1; }))
@@ -360,9 +347,9 @@ TEST_F(Misbehaving, RequestsNamingNoRealWindowGetNoAnswer) {
                               "request GETWORKINGDIR\n");
     Process s = start_process(stranger.exe(), in_quotes(stranger.exe()));
     ASSERT_TRUE(s);
-    MenuSetup m;
-    m.icons = {{'A', {{"", stranger.exe()}}}};
-    write_menu(m);
+    Menu m;
+    m.icons = {{stranger.exe()}};
+    ASSERT_TRUE(write_menu(m));
     OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
     ASSERT_TRUE(write_file(go, "go"));
@@ -386,8 +373,8 @@ TEST_F(Misbehaving, CloseSentByAnotherProgramWhileTheMenuWaits) {
                             "sendclose\n");
     Process s = start_process(closer.exe(), in_quotes(closer.exe()));
     ASSERT_TRUE(s);
-    MenuSetup m;
-    m.icons = {{'A', {{"", client.exe()}}}};
+    Menu m;
+    m.icons = {{client.exe()}};
     OpenMenu o = launch_first_icon(m);
     ASSERT_TRUE(o.window);
     // The menu is in its close wait now, waiting for the working directory.
@@ -403,4 +390,4 @@ TEST_F(Misbehaving, CloseSentByAnotherProgramWhileTheMenuWaits) {
 }
 
 }  // namespace
-}  // namespace launchtest
+}  // namespace e2e

@@ -9,83 +9,36 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/menu_fixture.h"
 #include "tests/winlib/winlib.h"
 
 namespace {
 
-using namespace bench;
+using namespace e2e;
 
 constexpr char label_class[] = "VLTag";
 constexpr COLORREF label_yellow = RGB(255, 255, 127);
 constexpr int screen_width = 1280;
 constexpr int screen_height = 1024;
 
-struct Icon {
-    char letter;
-    std::string path;
-    std::optional<std::string> description;  // nullopt: no key at all
-};
-
-struct Menu {
-    std::string name = "Tools";
-    int direction = 1003;
-    POINT origin{500, 300};
-    std::vector<Icon> icons;
-};
-
+// The three preferences the label follows.
 struct Preferences {
     int delay = 1;  // ShowDescriptions
     int full_path = 0;
     int sticky = 0;
 };
 
-std::string preferences_text(const Preferences& p) {
-    return "[Preferences]\r\nShowDescriptions=" + std::to_string(p.delay) +
-           "\r\nCaptionFullPathname=" + std::to_string(p.full_path) +
-           "\r\nStickyMenus=" + std::to_string(p.sticky) + "\r\n";
+Keys keys_of(const Preferences& p) {
+    return {{"ShowDescriptions", std::to_string(p.delay)},
+            {"CaptionFullPathname", std::to_string(p.full_path)},
+            {"StickyMenus", std::to_string(p.sticky)}};
 }
 
-std::string menu_text(const Menu& m) {
-    std::string order;
-    for (const Icon& i : m.icons) order += i.letter;
-    std::string t = "[" + m.name + "]\r\nExpand=" + std::to_string(m.direction) +
-                    "\r\nOriginX=" + std::to_string(m.origin.x) +
-                    "\r\nOriginY=" + std::to_string(m.origin.y) +
-                    "\r\nNumIcons=" + std::to_string(m.icons.size()) + "\r\nIcon Order=" + order +
-                    "\r\n";
-    for (const Icon& i : m.icons) {
-        const std::string key = std::string("Icon ") + i.letter;
-        t += key + "=" + i.path + "\r\n";
-        if (i.description) t += key + " Description=" + *i.description + "\r\n";
-    }
-    return t;
-}
-
-void write_settings(const Preferences& p, const std::vector<Menu>& menus) {
-    std::string t = preferences_text(p);
-    t += "[Vimbrel menu list]\r\nNumMenus=" + std::to_string(menus.size()) + "\r\n";
-    for (size_t i = 0; i < menus.size(); ++i)
-        t += "Menu " + std::to_string(i + 1) + "=" + menus[i].name + "\r\n";
-    for (const Menu& m : menus) t += menu_text(m);
-    ASSERT_TRUE(write_file(vimbrel_ini_path(), t));
-}
-
-struct Opened {
-    Process process;
-    HWND window = nullptr;
-};
-
-Opened open_menu(const Menu& m, Where where = Where::current()) {
-    Opened o;
-    o.process = start_program("VIMBREL.EXE", in_quotes(m.name));
-    o.window = expect_window("Vimbrel", "Vimbrel menu: \"" + m.name + "\"", o.process.pid(),
-                             default_timeout_ms, where);
-    // The window comes up at one pixel and is then placed by its origin.
-    if (o.window &&
-        !expect_until([&] { return window_rect(o.window).right - window_rect(o.window).left > 1; },
-                      "the menu is placed", default_timeout_ms, where))
-        o.window = nullptr;
-    return o;
+// An icon with a Description key, or none at all.
+Icon described(const std::string& program, std::optional<std::string> description) {
+    Icon i{program};
+    if (description) i.keys.push_back({"Description", *description});
+    return i;
 }
 
 // The label's size as the menu must measure it: the screen's current font.
@@ -110,11 +63,6 @@ Image expected_client(const std::string& text, int width, int height) {
     return dib.image();
 }
 
-std::string describe(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
-}
-
 // Waits for the label of process `pid`, then checks that it shows `text` and
 // stands where `left`/`top` say (nullopt: not checked here; the caller
 // checks the rectangle).
@@ -132,14 +80,15 @@ HWND expect_label(DWORD pid, const std::string& text, std::optional<int> left,
 
     const LONG style = window_style(label);
     const LONG wanted_style = WS_POPUP | WS_VISIBLE | WS_DISABLED | WS_BORDER;
-    EXPECT_EQ(style & wanted_style, wanted_style) << "at " << where.line();
-    EXPECT_EQ(window_title(label), "") << "at " << where.line();
+    EXPECT_EQ(style & wanted_style, wanted_style)
+        << "the label is not a visible, disabled popup with a border; at line " << where.line();
+    EXPECT_EQ(window_title(label), "") << "the label has a title; at line " << where.line();
 
     const RECT client = client_rect_on_screen(label);
     const Image want_pixels =
         expected_client(text, client.right - client.left, client.bottom - client.top);
     expect_until([&] { return capture_screen(client).pixels == want_pixels.pixels; },
-                 "the label shows \"" + text + "\"", default_timeout_ms, where);
+                 "the label showing \"" + text + "\"", default_timeout_ms, where);
     return label;
 }
 
@@ -166,21 +115,21 @@ POINT rest_on(HWND menu, POINT p) {
     return s;
 }
 
-class CaptionHelp : public BenchTest {};
+class CaptionHelp : public WinTest {};
 
 // An icon whose program does not exist: the menu only shows its caption.
-const Icon editor{'A', "C:\\APPS\\EDIT.EXE", "My editor"};
+const Icon editor = described("C:\\APPS\\EDIT.EXE", "My editor");
 
 TEST_F(CaptionHelp, RestingPointerShowsTheCaptionBelowTheCell) {
     Menu m;
-    m.icons = {{'A', "C:\\APPS\\ONE.EXE", "First"}, {'B', "C:\\APPS\\TWO.EXE", "Second one"},
-               {'C', "C:\\APPS\\THREE.EXE", "Third"}};
-    write_settings({.delay = 5}, {m});
-    Opened o = open_menu(m);
+    m.icons = {described("C:\\APPS\\ONE.EXE", "First"),
+               described("C:\\APPS\\TWO.EXE", "Second one"),
+               described("C:\\APPS\\THREE.EXE", "Third")};
+    ASSERT_TRUE(write_settings(keys_of({.delay = 5}), {m}));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
     // Window x 320 to 479, y 280 to 319; icon 2 spans x 400 to 439.
-    const RECT menu = window_rect(o.window);
-    ASSERT_EQ(describe(menu), describe(RECT{320, 280, 480, 320}));
+    const RECT menu = menu_rect(m);
 
     const POINT at = rest_on(o.window, {97, 13});
     const SIZE s = text_size("Second one");
@@ -190,15 +139,15 @@ TEST_F(CaptionHelp, RestingPointerShowsTheCaptionBelowTheCell) {
         expect_label(o.process.pid(), "Second one", at.x - width / 2 - 2, menu.bottom + 1);
     // The label never takes the keyboard from the menu.
     if (label) {
-        EXPECT_EQ(GetForegroundWindow(), o.window);
+        EXPECT_EQ(GetForegroundWindow(), o.window) << "the label took the keyboard from the menu";
     }
 }
 
 TEST_F(CaptionHelp, ConfigIconShowsItsOwnCaption) {
     Menu m;
     m.icons = {editor};
-    write_settings({.delay = 1}, {m});
-    Opened o = open_menu(m);
+    ASSERT_TRUE(write_settings(keys_of({.delay = 1}), {m}));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
     rest_on(o.window, {20, 20});
     expect_label(o.process.pid(), "Configure this menu", std::nullopt, std::nullopt);
@@ -210,12 +159,12 @@ TEST_F(CaptionHelp, ConfigIconShowsItsOwnCaption) {
 TEST_F(CaptionHelp, DescriptionOrProgramPath) {
     Menu m;
     m.icons = {editor,
-               {'B', "\\APPS\\EDIT.EXE", std::nullopt},
-               {'C', "C:\\TOOLS\\VIEW.EXE", ""},  // present but empty
-               {'D', "NOTEPAD.EXE", std::nullopt}};
+               described("\\APPS\\EDIT.EXE", std::nullopt),
+               described("C:\\TOOLS\\VIEW.EXE", ""),  // present but empty
+               described("NOTEPAD.EXE", std::nullopt)};
     Preferences prefs{.delay = 1};
-    write_settings(prefs, {m});
-    Opened o = open_menu(m);
+    ASSERT_TRUE(write_settings(keys_of(prefs), {m}));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
 
     struct Case {
@@ -235,7 +184,7 @@ TEST_F(CaptionHelp, DescriptionOrProgramPath) {
                      std::to_string(c.full_path));
         if (c.full_path != prefs.full_path) {
             prefs.full_path = c.full_path;
-            write_settings(prefs, {m});
+            ASSERT_TRUE(write_settings(keys_of(prefs), {m}));
         }
         // A new place each time, so that each rest is a new move.
         rest_on(o.window, {40 * c.cell + x_in_cell, 20});
@@ -264,8 +213,8 @@ TEST_P(CaptionHelpAtScreenEdges, LabelStaysOnTheScreen) {
     Menu m;
     m.direction = e.direction;
     m.origin = e.origin;
-    write_settings({.delay = 1}, {m});
-    Opened o = open_menu(m);
+    ASSERT_TRUE(write_settings(keys_of({.delay = 1}), {m}));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
     const POINT at = rest_on(o.window, e.pointer);
     const std::string text = "Configure this menu";
@@ -273,27 +222,27 @@ TEST_P(CaptionHelpAtScreenEdges, LabelStaysOnTheScreen) {
     const int width = s.cx + 6, height = s.cy + 2;
 
     int left = at.x - width / 2 - 2;
-    int top = window_rect(o.window).top + 40 * (e.pointer.y / 40) + 38 + 3;
+    int top = menu_rect(m).top + 40 * (e.pointer.y / 40) + 38 + 3;
     if (left >= screen_width - width) left = screen_width - width;
     if (left < 0) left = 0;
     if (top >= screen_height - height) top = screen_height - height;
     HWND label = expect_label(o.process.pid(), text, left, top);
     if (!label) return;
     const RECT r = window_rect(label);
-    EXPECT_GE(r.left, 0);
-    EXPECT_LE(r.right, screen_width);
-    EXPECT_LE(r.bottom, screen_height);
+    EXPECT_GE(r.left, 0) << "the label starts left of the screen";
+    EXPECT_LE(r.right, screen_width) << "the label ends right of the screen";
+    EXPECT_LE(r.bottom, screen_height) << "the label ends below the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, CaptionHelpAtScreenEdges,
     ::testing::Values(
         // Window x 1240 to 1279: the label ends at the right edge.
-        EdgeCase{"right", 1004, {1220, 500}, {35, 20}},
+        EdgeCase{"AtTheRightEdge", expand_right, {1220, 500}, {35, 20}},
         // Window y 980 to 1019: the label ends at the bottom edge.
-        EdgeCase{"bottom", 1003, {600, 1000}, {20, 20}},
+        EdgeCase{"AtTheBottomEdge", expand_left, {600, 1000}, {20, 20}},
         // Window x 0 to 39: the label starts at x 0.
-        EdgeCase{"left", 1003, {60, 500}, {5, 20}}),
+        EdgeCase{"AtTheLeftEdge", expand_left, {60, 500}, {5, 20}}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.what); });
 
 struct KeyCase {
@@ -318,15 +267,14 @@ TEST_P(CaptionHelpForKeys, LabelHangsFromTheSelectedCell) {
     const KeyCase& k = GetParam();
     Menu m;
     m.direction = k.direction;
-    m.icons = {{'A', "C:\\APPS\\A.EXE", "Alpha"},
-               {'B', "C:\\APPS\\B.EXE", "Beta"},
-               {'C', "C:\\APPS\\C.EXE", "Gamma"}};
-    write_settings({.delay = 1}, {m});
+    m.icons = {described("C:\\APPS\\A.EXE", "Alpha"), described("C:\\APPS\\B.EXE", "Beta"),
+               described("C:\\APPS\\C.EXE", "Gamma")};
+    ASSERT_TRUE(write_settings(keys_of({.delay = 1}), {m}));
     // The pointer away from where the menu will be.
     ASSERT_TRUE(put_pointer({100, 900}));
-    Opened o = open_menu(m);
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
-    const RECT menu = window_rect(o.window);
+    const RECT menu = menu_rect(m);
     // Keys only once the menu has painted (the dark lower right corner of
     // a cell), so that the window is fully up.
     ASSERT_TRUE(expect_pixel(client_to_screen(o.window, {39, 39}), RGB(128, 128, 128)));
@@ -350,16 +298,18 @@ TEST_P(CaptionHelpForKeys, LabelHangsFromTheSelectedCell) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, CaptionHelpForKeys,
     ::testing::Values(
-        KeyCase{"left_menu_right_key", 1003, {VK_RIGHT}, 0, {20, 40}},
-        KeyCase{"left_menu_left_key", 1003, {VK_LEFT}, 3, {140, 40}},
-        KeyCase{"left_menu_two_steps", 1003, {VK_RIGHT, VK_RIGHT}, 1, {60, 40}},
+        KeyCase{"LeftMenuRightKeySelectsTheConfigIcon", expand_left, {VK_RIGHT}, 0, {20, 40}},
+        KeyCase{"LeftMenuLeftKeySelectsTheLastIcon", expand_left, {VK_LEFT}, 3, {140, 40}},
+        KeyCase{"LeftMenuTwoRightKeysSelectIconOne", expand_left, {VK_RIGHT, VK_RIGHT}, 1,
+                {60, 40}},
         // Screen directions hold in a Right menu: Left reaches the cell at
         // the right end, which is the Config icon.
-        KeyCase{"right_menu_left_key", 1004, {VK_LEFT}, 0, {140, 40}},
-        KeyCase{"right_menu_two_steps", 1004, {VK_RIGHT, VK_RIGHT}, 2, {60, 40}},
-        KeyCase{"top_menu_down_key", 1005, {VK_DOWN}, 0, {40, 20}},
-        KeyCase{"top_menu_two_steps", 1005, {VK_UP, VK_UP}, 2, {40, 100}},
-        KeyCase{"bottom_menu_up_key", 1006, {VK_UP}, 0, {40, 140}}),
+        KeyCase{"RightMenuLeftKeySelectsTheConfigIcon", expand_right, {VK_LEFT}, 0, {140, 40}},
+        KeyCase{"RightMenuTwoRightKeysSelectIconTwo", expand_right, {VK_RIGHT, VK_RIGHT}, 2,
+                {60, 40}},
+        KeyCase{"TopMenuDownKeySelectsTheConfigIcon", expand_top, {VK_DOWN}, 0, {40, 20}},
+        KeyCase{"TopMenuTwoUpKeysSelectIconTwo", expand_top, {VK_UP, VK_UP}, 2, {40, 100}},
+        KeyCase{"BottomMenuUpKeySelectsTheConfigIcon", expand_bottom, {VK_UP}, 0, {40, 140}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.what); });
 
 // Any key closes the label at once, even one the menu does nothing with;
@@ -367,15 +317,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CaptionHelp, AnyKeyClosesTheLabel) {
     Menu m;
     m.icons = {editor};
-    write_settings({.delay = 1}, {m});
-    Opened o = open_menu(m);
+    ASSERT_TRUE(write_settings(keys_of({.delay = 1}), {m}));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
     rest_on(o.window, {55, 20});
     HWND label = expect_label(o.process.pid(), "My editor", std::nullopt, std::nullopt);
     ASSERT_TRUE(label);
     ASSERT_TRUE(key('A'));
     expect_window_gone(label);
-    EXPECT_TRUE(IsWindowVisible(o.window));
+    EXPECT_TRUE(IsWindowVisible(o.window)) << "the menu went with the label";
 }
 
 // No label may come from the first menu, while a second menu under the same
@@ -389,19 +339,19 @@ void expect_first_menu_silent(const Preferences& first, Menu a, POINT a_origin,
     b.origin = {500, 300};
     a.origin = a_origin;
     a.name = "First";
-    write_settings(first, {a, b});
-    Opened oa = open_menu(a, where);
+    ASSERT_TRUE(write_settings(keys_of(first), {a, b}));
+    OpenMenu oa = open_menu(a, {}, where);
     if (!oa.window) return;
     Preferences second = first;
     second.delay = 10;
-    write_settings(second, {a, b});
-    Opened ob = open_menu(b, where);
+    ASSERT_TRUE(write_settings(keys_of(second), {a, b}));
+    OpenMenu ob = open_menu(b, {}, where);
     if (!ob.window) return;
 
     EXPECT_TRUE(put_pointer(pointer_on_screen));
     HWND label = expect_window(label_class, std::nullopt, ob.process.pid(), default_timeout_ms,
                                where);
-    EXPECT_TRUE(label) << "at line " << where.line();
+    EXPECT_TRUE(label) << "the second menu showed no label; at line " << where.line();
     EXPECT_EQ(find_window(label_class, std::nullopt, oa.process.pid()), nullptr)
         << "the first menu showed a label; at line " << where.line();
 }
@@ -420,6 +370,29 @@ TEST_F(CaptionHelp, PointerOutsideTheMenuShowsNoLabel) {
     // the second, where the pointer rests: it is above the first menu's
     // cells, but not on them.
     expect_first_menu_silent({.delay = 1, .sticky = 1}, a, {540, 500}, {460, 300});
+}
+
+// A launch that fails hides the menu behind its error box; the pointer still
+// rests where the cell was, but the hidden menu shows no label beside the box.
+TEST_F(CaptionHelp, AHiddenMenuShowsNoLabel) {
+    Menu m;
+    m.icons = {editor};
+    ASSERT_TRUE(write_settings(keys_of({.delay = 1}), {m}));
+    OpenMenu o = open_menu(m);
+    ASSERT_TRUE(o.window);
+    const POINT at = rest_on(o.window, {60, 20});
+    EXPECT_TRUE(click(at));
+    MessageBoxInfo box = expect_message_box(
+        {"Vimbrel error", "An error has occurred.  Unable to load that application or document.",
+         MbIcon::Exclamation, {"OK"}, o.process.pid()});
+    ASSERT_TRUE(box.hwnd);
+    EXPECT_FALSE(IsWindowVisible(o.window)) << "the menu is not hidden behind its error box";
+    // Ten times the delay: a label would have come long before.
+    EXPECT_FALSE(wait_until([&] { return find_window(label_class, std::nullopt, o.process.pid()); },
+                            2000))
+        << "a label stands beside the error box";
+    EXPECT_TRUE(click_button(box.hwnd, IDOK));
+    expect_exit_code(o.process, 0);
 }
 
 }  // namespace

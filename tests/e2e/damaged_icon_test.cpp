@@ -12,27 +12,16 @@
 #include <vector>
 
 #include "tests/core/icon_fixtures.h"
-#include "tests/e2e/launch_fixture.h"
+#include "tests/e2e/menu_fixture.h"
+#include "tests/e2e/peer_fixture.h"
 
-namespace launchtest {
+namespace e2e {
 namespace {
 
 class DamagedIcon : public PeerTest {};
 
-const std::string fetch_all =
-    "initiate SHELL APPPROPERTIES\n"
-    "request GETICON\n"
-    "request GETDESCRIPTION\n"
-    "request GETWORKINGDIR\n";
-
 bool write_bytes(const std::string& path, const iconfix::Bytes& b) {
     return write_file(path, std::string(b.begin(), b.end()));
-}
-
-// The screen rectangle of cell k of the menu (see launch_fixture.h).
-RECT cell_rect(HWND menu, int k) {
-    const POINT c = cell_centre(menu, k);
-    return {c.x - 20, c.y - 20, c.x + 20, c.y + 20};
 }
 
 // Painted: the cell shows its frame, white top edge and dark bottom edge,
@@ -78,12 +67,6 @@ int screen_depth() {
     return depth;
 }
 
-std::vector<std::string> kinds_and_items(const std::vector<Answer>& as) {
-    std::vector<std::string> out;
-    for (const auto& a : as) out.push_back(a.kind + " " + a.item);
-    return out;
-}
-
 // One damaged file as the icon of cell 3 of a fresh menu, its program a
 // peer of its own named `peer`.
 void paint_and_launch(const iconfix::Damaged& d, const std::string& dir, const std::string& peer,
@@ -96,20 +79,20 @@ void paint_and_launch(const iconfix::Damaged& d, const std::string& dir, const s
     const std::string damaged = dir + "\\" + peer + (program ? ".dll" : ".ico");
     ASSERT_TRUE(write_bytes(damaged, d.file));
     Peer p = make_peer(dir, peer, fetch_all);
-    MenuSetup m;
+    Menu m;
     m.preferences = {{"SetDOSIcon", "2"}};
-    m.icons = {{'A', {{"", "C:\\NOWHERE\\A.EXE"}}},
-               {'B', {{"", "C:\\NOWHERE\\B.EXE"}, {"IconFile", good_icon}}},
-               {'C', {{"", p.exe()}, {"IconFile", damaged}}},
-               {'D', {{"", notepad}}}};
-    write_menu(m);
+    m.icons = {{"C:\\NOWHERE\\A.EXE"},
+               {"C:\\NOWHERE\\B.EXE", {{"IconFile", good_icon}}},
+               {p.exe(), {{"IconFile", damaged}}},
+               {notepad}};
+    ASSERT_TRUE(write_menu(m));
     OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
 
     // Cell 1's file is missing: it shows the look every bare cell shows.
-    ASSERT_TRUE(expect_until([&] { return painted(capture_screen(cell_rect(o.window, 1))); },
+    ASSERT_TRUE(expect_until([&] { return painted(capture_screen(cell_rect(m, 1))); },
                              "the menu painted"));
-    const Image bare = capture_screen(cell_rect(o.window, 1));
+    const Image bare = capture_screen(cell_rect(m, 1));
     const struct {
         int cell;
         Image want;  // empty: any icon
@@ -119,25 +102,27 @@ void paint_and_launch(const iconfix::Damaged& d, const std::string& dir, const s
         SCOPED_TRACE(testing::Message() << "cell " << s.cell);
         EXPECT_TRUE(expect_until(
             [&] {
-                const Image now = capture_screen(cell_rect(o.window, s.cell));
+                const Image now = capture_screen(cell_rect(m, s.cell));
                 return s.want.empty() ? now.pixels != bare.pixels : now.pixels == s.want.pixels;
             },
             "the cell shows its icon"));
     }
-    const Image cell = capture_screen(cell_rect(o.window, 3));
+    const Image cell = capture_screen(cell_rect(m, 3));
     if (!d.found) {
-        EXPECT_EQ(cell.pixels, bare.pixels) << "the damaged file's cell is bare";
+        EXPECT_TRUE(cell.pixels == bare.pixels) << "the damaged file's cell is not bare";
     } else if (exact) {
-        EXPECT_EQ(cell.pixels, image_on(bare, iconfix::solid_image(d.colour)).pixels);
+        EXPECT_TRUE(cell.pixels == image_on(bare, iconfix::solid_image(d.colour)).pixels)
+            << "the damaged file's cell does not show the image it holds";
     } else {
-        EXPECT_NE(cell.pixels, bare.pixels);
+        EXPECT_TRUE(cell.pixels != bare.pixels) << "the damaged file's cell shows no image";
     }
 
-    click_cell(o.window, 3);
+    click_cell(m, 3);
     ASSERT_TRUE(wait_done(p)) << "the peer was not started or got no answers";
     EXPECT_EQ(kinds_and_items(answers(p)),
               (std::vector<std::string>{d.found ? "data GETICON" : "ack GETICON",
-                                        "data GETDESCRIPTION", "data GETWORKINGDIR"}));
+                                        "data GETDESCRIPTION", "data GETWORKINGDIR"}))
+        << "the peer's requests were answered otherwise";
     expect_exit_code(o.process, 0);
 }
 
@@ -154,4 +139,4 @@ TEST_F(DamagedIcon, MenuPaintsLaunchesAndAnswersAroundIt) {
 }
 
 }  // namespace
-}  // namespace launchtest
+}  // namespace e2e

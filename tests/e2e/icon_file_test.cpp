@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    bench::Dib dib_;
+    winlib::Dib dib_;
 };
 
 // Backgrounds that show what a blend or an XOR does: the cell's face grey,
@@ -86,11 +86,11 @@ std::string temp_path(const char* name) {
 }
 
 bool write_bytes(const std::string& path, const iconfix::Bytes& b) {
-    return bench::write_file(path, std::string(b.begin(), b.end()));
+    return winlib::write_file(path, std::string(b.begin(), b.end()));
 }
 
 std::vector<std::uint8_t> read_bytes(const std::string& path) {
-    const auto text = bench::read_file(path);
+    const auto text = winlib::read_file(path);
     return text ? std::vector<std::uint8_t>(text->begin(), text->end())
                 : std::vector<std::uint8_t>{};
 }
@@ -351,7 +351,7 @@ TEST(IconFileOnThePlatform, ImagesThePlatformMayReadDrawWhatTheyHold) {
 // finds no icon the reader finds none either.
 TEST(IconFileOnThePlatform, EveryInstalledIconDrawsAsExtractIcon) {
     const IconWant want = screen_want();
-    const std::string windows = bench::windows_dir();
+    const std::string windows = winlib::windows_dir();
     std::vector<std::string> files = {windows + "\\system32\\shell32.dll",
                                       windows + "\\system32\\user32.dll",
                                       windows + "\\system32\\comctl32.dll"};

@@ -1,7 +1,8 @@
-// A window that records what reaches it, for the test library's own tests:
-// its command line and directory, the button state it starts with, clicks, keys and file
-// drops, one line each, appended to the file named by BENCH_PROBE_LOG.
-// BENCH_PROBE_RECT ("x y w h") places it; BENCH_PROBE_NODROP=1 makes it
+// A window that records what reaches it, for the test library's own tests
+// and the end-to-end tests: its command line and directory, the button state
+// it starts with, each step of bringing its window up, clicks, keys and file
+// drops, one line each, appended to the file named by INPUT_PROBE_LOG.
+// INPUT_PROBE_RECT ("x y w h") places it; INPUT_PROBE_NODROP=1 makes it
 // refuse drops. The client area shows four coloured quadrants. The key M
 // opens a message box.
 #include <windows.h>
@@ -39,14 +40,14 @@ std::string modifiers() {
     return m.empty() ? "-" : m;
 }
 
-void log_mouse(const char* what, LPARAM lp) {
+void on_mouse(const char* what, LPARAM lp) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%s %d %d %s", what, static_cast<short>(LOWORD(lp)),
                   static_cast<short>(HIWORD(lp)), modifiers().c_str());
     log_line(buf);
 }
 
-void log_drop(HDROP drop) {
+void on_drop(HDROP drop) {
     UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
     POINT pt{};
     BOOL in_client = DragQueryPoint(drop, &pt);
@@ -63,7 +64,7 @@ void log_drop(HDROP drop) {
     DragFinish(drop);
 }
 
-void paint(HWND hwnd) {
+void on_paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT c;
@@ -83,26 +84,36 @@ void paint(HWND hwnd) {
     }
 }
 
+void on_key(WPARAM vk) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "key %u %s", static_cast<unsigned>(vk), modifiers().c_str());
+    log_line(buf);
+    // M opens an ownerless message box: its modal loop then runs the
+    // window's messages, as a modal dialog of a program under test does.
+    if (vk == 'M') MessageBoxA(nullptr, "Modal", "Probe modal", MB_OK);
+}
+
 LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_PAINT: paint(hwnd); return 0;
-    case WM_LBUTTONDOWN: log_mouse("ldown", lp); return 0;
-    case WM_LBUTTONUP: log_mouse("lup", lp); return 0;
-    case WM_LBUTTONDBLCLK: log_mouse("ldbl", lp); return 0;
-    case WM_RBUTTONDOWN: log_mouse("rdown", lp); return 0;
-    case WM_RBUTTONUP: log_mouse("rup", lp); return 0;
+    case WM_PAINT: on_paint(hwnd); return 0;
+    case WM_LBUTTONDOWN: on_mouse("ldown", lp); return 0;
+    case WM_LBUTTONUP: on_mouse("lup", lp); return 0;
+    case WM_LBUTTONDBLCLK: on_mouse("ldbl", lp); return 0;
+    case WM_RBUTTONDOWN: on_mouse("rdown", lp); return 0;
+    case WM_RBUTTONUP: on_mouse("rup", lp); return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "key %u %s", static_cast<unsigned>(wp), modifiers().c_str());
-        log_line(buf);
-        // M opens an ownerless message box: its modal loop then runs the
-        // window's messages, as a modal dialog of a program under test does.
-        if (wp == 'M') MessageBoxA(nullptr, "Modal", "Probe modal", MB_OK);
+    case WM_SYSKEYDOWN:
+        on_key(wp);
         break;  // Alt+F4 and the like still work
-    }
-    case WM_DROPFILES: log_drop(reinterpret_cast<HDROP>(wp)); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DROPFILES: on_drop(reinterpret_cast<HDROP>(wp)); return 0;
+    // How the window came to an end, for the tests' failure messages.
+    case WM_CLOSE: log_line("close"); break;
+    case WM_SYSCOMMAND: log_line("syscommand " + std::to_string(wp & 0xFFF0)); break;
+    case WM_ENDSESSION: log_line("endsession"); break;
+    case WM_DESTROY:
+        log_line("destroyed");
+        PostQuitMessage(0);
+        return 0;
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
@@ -110,7 +121,7 @@ LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
-    if (const char* p = std::getenv("BENCH_PROBE_LOG")) log_path = p;
+    if (const char* p = std::getenv("INPUT_PROBE_LOG")) log_path = p;
     log_line(std::string("cmdline ") + GetCommandLineA());
     char cwd[MAX_PATH];
     DWORD n = GetCurrentDirectoryA(MAX_PATH, cwd);
@@ -118,26 +129,35 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
     log_line(std::string("lbutton ") + ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) ? "down" : "up"));
 
     int x = 100, y = 100, w = 300, h = 200;
-    if (const char* r = std::getenv("BENCH_PROBE_RECT")) std::sscanf(r, "%d %d %d %d", &x, &y, &w, &h);
+    if (const char* r = std::getenv("INPUT_PROBE_RECT"))
+        std::sscanf(r, "%d %d %d %d", &x, &y, &w, &h);
 
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = probe_proc;
     wc.hInstance = inst;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "BenchProbe";
+    wc.lpszClassName = "InputProbe";
     RegisterClassA(&wc);
-    const char* nodrop = std::getenv("BENCH_PROBE_NODROP");
+    const char* nodrop = std::getenv("INPUT_PROBE_NODROP");
     DWORD ex = (nodrop && *nodrop == '1') ? 0 : WS_EX_ACCEPTFILES;
-    HWND hwnd = CreateWindowExA(ex, "BenchProbe", "Bench probe",
+    HWND hwnd = CreateWindowExA(ex, "InputProbe", "Input probe",
                                 WS_POPUP | WS_BORDER, x, y, w, h, nullptr, nullptr, inst, nullptr);
-    if (!hwnd) return 1;
+    if (!hwnd) {
+        log_line("no window, error " + std::to_string(GetLastError()));
+        return 1;
+    }
+    log_line("window created");
     ShowWindow(hwnd, show == SW_HIDE ? SW_SHOWNORMAL : show);
+    log_line("window shown");
     UpdateWindow(hwnd);
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    BOOL got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    log_line(got == 0 ? "quit " + std::to_string(msg.wParam)
+                      : "message loop error " + std::to_string(GetLastError()));
     return 0;
 }

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/launch_fixture.h"
+#include "tests/e2e/menu_fixture.h"
+#include "tests/e2e/peer_fixture.h"
 
-namespace launchtest {
+namespace e2e {
 namespace {
 
 class Launch : public PeerTest {
@@ -59,7 +60,7 @@ private:
 struct StartCase {
     const char* what;
     std::string program;  // "Icon A"
-    std::vector<std::pair<std::string, std::string>> keys;
+    Keys keys;
     std::string menu_dir;  // current directory of the menu program
     Peer peer;
     std::optional<std::string> cmdline;
@@ -88,14 +89,12 @@ TEST_F(Launch, PassesArgumentsWorkingDirectoryAndShowCommand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        IconKeys icon{'A', {{"", c.program}}};
-        icon.keys.insert(icon.keys.end(), c.keys.begin(), c.keys.end());
-        MenuSetup m;
-        m.icons = {icon};
-        write_menu(m);
-        OpenMenu o = open_menu(m, c.menu_dir);
+        Menu m;
+        m.icons = {{c.program, c.keys}};
+        ASSERT_TRUE(write_menu(m));
+        OpenMenu o = open_menu(m, started_in(c.menu_dir));
         ASSERT_TRUE(o.window);
-        click_cell(o.window, 1);
+        click_cell(m, 1);
         ASSERT_TRUE(wait_done(c.peer)) << "the program did not start";
         if (c.cmdline) { EXPECT_EQ(record_value(c.peer, "cmdline="), *c.cmdline); }
         EXPECT_EQ(record_value(c.peer, "cwd="), c.cwd);
@@ -119,14 +118,14 @@ TEST_F(Launch, DroppedFilesFollowTheArguments) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         Peer p = make_peer(dir, "dropped");
-        MenuSetup m;
+        Menu m;
         m.preferences = {{"StickyMenus", "1"}};
-        m.icons = {{'A', {{"", p.exe()}}}};
+        m.icons = {{p.exe()}};
         if (!c.arguments.empty()) m.icons[0].keys.push_back({"Arguments", c.arguments});
-        write_menu(m);
+        ASSERT_TRUE(write_menu(m));
         OpenMenu o = open_menu(m);
         ASSERT_TRUE(o.window);
-        ASSERT_TRUE(drop_files(o.window, cell_in_window(o.window, 1), {a, b}));
+        ASSERT_TRUE(drop_files(o.window, cell_client_centre(m, 1), {a, b}));
         ASSERT_TRUE(wait_done(p));
         EXPECT_EQ(record_value(p, "cmdline="), "\"" + p.exe() + "\"" + c.after_program);
         EXPECT_TRUE(o.process.wait_exit().has_value()) << "the menu did not end";
@@ -159,22 +158,22 @@ TEST_F(Launch, ShiftPrintsTheDocumentAndCtrlKeepsTheMenu) {
         Peer other = make_peer(dir, "other");
         const Peer& started = std::string(c.started) == "opener" ? opener : printer;
         const Peer& not_started = std::string(c.started) == "opener" ? printer : opener;
-        MenuSetup m;
-        m.icons = {{'A', {{"", doc}}}, {'B', {{"", other.exe()}}}};
-        write_menu(m);
+        Menu m;
+        m.icons = {{doc}, {other.exe()}};
+        ASSERT_TRUE(write_menu(m));
         OpenMenu o = open_menu(m);
         ASSERT_TRUE(o.window);
-        click_cell(o.window, 1, c.mods, [&] { return record_has(started, "done"); });
+        click_cell(m, 1, c.mods, [&] { return record_has(started, "done"); });
         ASSERT_TRUE(wait_done(started));
         EXPECT_EQ(record_value(started, "cmdline="), c.cmdline);
-        EXPECT_FALSE(record_has(not_started, "done"));
+        EXPECT_FALSE(record_has(not_started, "done")) << "the other verb's program started too";
         if (c.stays) {
             // Still open: a second icon starts from it, and only then it closes.
-            EXPECT_TRUE(IsWindowVisible(o.window));
-            click_cell(o.window, 2);
+            EXPECT_TRUE(IsWindowVisible(o.window)) << "the menu closed";
+            click_cell(m, 2);
             EXPECT_TRUE(wait_done(other)) << "the second icon did not start";
         } else {
-            EXPECT_FALSE(record_has(other, "done"));
+            EXPECT_FALSE(record_has(other, "done")) << "the second icon started";
         }
         EXPECT_TRUE(o.process.wait_exit().has_value()) << "the menu did not end";
     }
@@ -198,12 +197,12 @@ TEST_F(Launch, FailuresAreReported) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MenuSetup m;
-        m.icons = {{'A', {{"", c.program}}}};
-        write_menu(m);
+        Menu m;
+        m.icons = {{c.program}};
+        ASSERT_TRUE(write_menu(m));
         OpenMenu o = open_menu(m);
         ASSERT_TRUE(o.window);
-        click_cell(o.window, 1);
+        click_cell(m, 1);
         MessageBoxInfo box = expect_message_box(
             {"Vimbrel error", c.text, MbIcon::Exclamation, {"OK"}, o.process.pid()});
         ASSERT_TRUE(box.hwnd);
@@ -214,4 +213,4 @@ TEST_F(Launch, FailuresAreReported) {
 }
 
 }  // namespace
-}  // namespace launchtest
+}  // namespace e2e

@@ -11,21 +11,21 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/launch_fixture.h"
+#include "tests/e2e/menu_fixture.h"
+#include "tests/e2e/peer_fixture.h"
 #include "tests/winlib/winlib.h"
 
 namespace {
 
-using namespace bench;
-using launchtest::Peer;
+using namespace e2e;
 
 constexpr char menu_name[] = "Input";
-constexpr int icon_count = 3;
+constexpr int icons_in_menu = 3;
 constexpr POINT origin{500, 300};
-constexpr int expand_left = 1003, expand_right = 1004, expand_bottom = 1006;
 
 constexpr COLORREF white = RGB(255, 255, 255);
 constexpr COLORREF dark = RGB(128, 128, 128);
@@ -34,90 +34,85 @@ constexpr COLORREF olive = RGB(128, 128, 0);
 
 struct MenuSetup {
     int direction = expand_left;
-    std::string preferences;                         // "Key=Value\r\n" lines
-    std::vector<std::string> icon_keys[icon_count];  // further "Icon %c " keys, "Key=Value"
+    Keys preferences;
+    Keys icon_keys[icons_in_menu];  // further keys of icons 1 to 3
 };
 
 // Cells 1 to 3 start the peers one, two and three.
-class MenuInput : public launchtest::PeerTest {
+class MenuInput : public PeerTest {
 protected:
     void SetUp() override {
         PeerTest::SetUp();
         dir_ = fresh_dir("input");
-        for (const char* name : {"one", "two", "three"})
-            peers_.push_back(launchtest::make_peer(dir_, name));
+        for (const char* name : {"one", "two", "three"}) peers_.push_back(make_peer(dir_, name));
     }
 
     void write(const MenuSetup& s) {
-        setup_ = s;
+        menu_ = Menu{};
+        menu_.name = menu_name;
+        menu_.direction = s.direction;
+        menu_.origin = origin;
         // No caption labels: they would stand where the tests click beside.
-        std::string t = "[Preferences]\r\nShowDescriptions=0\r\n" + s.preferences;
-        t += "[Vimbrel menu list]\r\nNumMenus=1\r\nMenu 1=" + std::string(menu_name) + "\r\n";
-        t += "[" + std::string(menu_name) + "]\r\nExpand=" + std::to_string(s.direction) +
-             "\r\nOriginX=" + std::to_string(origin.x) + "\r\nOriginY=" + std::to_string(origin.y) +
-             "\r\nNumIcons=" + std::to_string(icon_count) + "\r\nIcon Order=ABC\r\n";
-        for (int i = 0; i < icon_count; ++i) {
-            const std::string key = std::string("Icon ") + static_cast<char>('A' + i);
-            t += key + "=" + peers_[i].exe() + "\r\n";
-            for (const std::string& k : s.icon_keys[i]) t += key + " " + k + "\r\n";
-        }
-        ASSERT_TRUE(write_file(vimbrel_ini_path(), t));
+        menu_.preferences = {{"ShowDescriptions", "0"}};
+        menu_.preferences.insert(menu_.preferences.end(), s.preferences.begin(),
+                                 s.preferences.end());
+        for (int i = 0; i < icons_in_menu; ++i)
+            menu_.icons.push_back({peers_[i].exe(), s.icon_keys[i]});
+        ASSERT_TRUE(write_menu(menu_));
     }
 
-    // Starts the menu (holding the left button at the origin when asked) and
-    // waits until it is placed and painted.
+    // Opens the menu (holding the left button at the origin from before the
+    // start when asked) and waits until it is placed and painted.
     bool open(bool holding = false) {
-        process_ = holding ? start_program_holding(origin, bench::Button::Left, "VIMBREL.EXE",
-                                                   in_quotes(menu_name))
-                           : start_program("VIMBREL.EXE", in_quotes(menu_name));
-        menu_ = expect_window("Vimbrel", std::string("Vimbrel menu: \"") + menu_name + "\"",
-                              process_.pid());
-        if (!menu_) return false;
+        OpenMenu o = open_menu(menu_, holding ? e2e::holding(Button::Left, origin) : Start{});
+        process_ = std::move(o.process);
+        menu_window_ = o.window;
+        if (!menu_window_) return false;
         return expect_until(
             [&] {
-                return look_at_slot(0) == Look::Normal && look_at_slot(icon_count) == Look::Normal;
+                return look_at_slot(0) == Look::Normal &&
+                       look_at_slot(icons_in_menu) == Look::Normal;
             },
-            "the menu is placed and painted");
+            "the menu painted: both end cells in the normal look", [&] { return looks(); });
     }
 
-    bool horizontal() const {
-        return setup_.direction == expand_left || setup_.direction == expand_right;
-    }
-    // Cells counted from the Config icon, screen slots from the left or top.
-    int slot_of(int cell) const {
-        const bool from_far_end = setup_.direction == expand_left || setup_.direction == 1005;
-        return from_far_end ? cell : icon_count - cell;
-    }
-    RECT slot_rect(int slot) const {
-        const RECT w = window_rect(menu_);
-        const int x = w.left + (horizontal() ? 40 * slot : 0);
-        const int y = w.top + (horizontal() ? 0 : 40 * slot);
-        return {x, y, x + 40, y + 40};
-    }
-    RECT cell_rect(int cell) const { return slot_rect(slot_of(cell)); }
-    POINT cell_centre(int cell) const { return rect_centre(cell_rect(cell)); }
+    RECT cell_rect(int cell) const { return e2e::cell_rect(menu_, cell); }
+    POINT cell_centre(int cell) const { return e2e::cell_centre(menu_, cell); }
 
     enum class Look { Normal, Selected, Other };
     // Told from the outermost top and bottom edge of the cell, which no
     // icon image covers.
     Look look_at_slot(int slot) const {
-        const RECT r = slot_rect(slot);
+        const RECT r = slot_rect(menu_, slot);
         const COLORREF top = screen_pixel({r.left + 10, r.top});
         const COLORREF bottom = screen_pixel({r.left + 10, r.top + 39});
         if (top == white && bottom == dark) return Look::Normal;
         if (top == yellow && bottom == olive) return Look::Selected;
         return Look::Other;
     }
+    // The look of every slot from the left or top end, for failure messages.
+    std::string looks() const {
+        std::string s = "slots from the left or top:";
+        for (int slot = 0; slot <= icons_in_menu; ++slot) {
+            const Look l = look_at_slot(slot);
+            s += l == Look::Normal ? " normal" : l == Look::Selected ? " selected" : " other";
+        }
+        return s;
+    }
     // Exactly `slot` shows the keyboard selection (none: -1).
     bool selection_shown_at(int slot) const {
-        if (window_rect(menu_).right - window_rect(menu_).left <= 1) return false;
-        for (int s = 0; s <= icon_count; ++s)
+        for (int s = 0; s <= icons_in_menu; ++s)
             if (look_at_slot(s) != (s == slot ? Look::Selected : Look::Normal)) return false;
         return true;
     }
 
-    bool started(int cell) const {
-        return launchtest::record_value(peers_[cell - 1], "cmdline=").has_value();
+    bool started(int cell) const { return record_value(peers_[cell - 1], "cmdline=").has_value(); }
+    // Which icons have started, for failure messages.
+    std::string starts() const {
+        std::string s;
+        for (int k = 1; k <= icons_in_menu; ++k)
+            if (started(k)) s += (s.empty() ? "" : ", ") + std::to_string(k);
+        return s.empty() ? "no icon started" : "started: icon " + s;
     }
 
     // The menu has ended and, of all its icons, exactly `cell` has started
@@ -125,10 +120,13 @@ protected:
     // gone every start it made is on record.
     void expect_outcome(int cell, Where where = Where::current()) {
         if (cell)
-            expect_until([&] { return launchtest::record_has(peers_[cell - 1], "done"); },
-                         "icon " + std::to_string(cell) + " started", default_timeout_ms, where);
+            expect_until([&] { return record_has(peers_[cell - 1], "done"); },
+                         "icon " + std::to_string(cell) + " started",
+                         [&] { return "the menu: " + describe_process(process_.pid()) +
+                                      "; " + starts(); },
+                         default_timeout_ms, where);
         expect_exit_code(process_, 0, default_timeout_ms, where);
-        for (int k = 1; k <= icon_count; ++k) {
+        for (int k = 1; k <= icons_in_menu; ++k) {
             if (k == cell) continue;
             EXPECT_FALSE(started(k)) << "icon " << k << " started too, line " << where.line();
         }
@@ -136,9 +134,9 @@ protected:
 
     std::string dir_;
     std::vector<Peer> peers_;
-    MenuSetup setup_;
+    Menu menu_;
     Process process_;
-    HWND menu_ = nullptr;
+    HWND menu_window_ = nullptr;
 };
 
 // ------------------------------------------------------------------ mouse
@@ -156,7 +154,7 @@ struct Step {
 
 struct MouseCase {
     const char* name;
-    std::string preferences;
+    Keys preferences;
     bool held_at_open;
     std::vector<Step> steps;
     int started;  // the icon that starts, 0 none; the menu always ends
@@ -168,25 +166,25 @@ void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 // open end with a click that starts an icon, which shows that it was open
 // and that the steps before it started nothing.
 const MouseCase mouse_cases[] = {
-    {"ClickStartsTheIcon", "", false, {{Do::Click, 2}}, 2},
-    {"PressOnOneCellReleaseOnAnotherDoesNothing", "", false,
+    {"ClickStartsTheIcon", {}, false, {{Do::Click, 2}}, 2},
+    {"PressOnOneCellReleaseOnAnotherDoesNothing", {}, false,
      {{Do::Press, 2}, {Do::MoveTo, 3}, {Do::Release, 3}, {Do::Click, 3}}, 3},
-    {"WithoutSingleClickAClickDoesNothing", "SingleClickLaunch=0\r\n", false,
+    {"WithoutSingleClickAClickDoesNothing", {{"SingleClickLaunch", "0"}}, false,
      {{Do::Click, 2}, {Do::DoubleClick, 3}}, 3},
-    {"WithoutSingleClickADoubleClickStarts", "SingleClickLaunch=0\r\n", false,
+    {"WithoutSingleClickADoubleClickStarts", {{"SingleClickLaunch", "0"}}, false,
      {{Do::DoubleClick, 2}}, 2},
-    {"HeldPressReleasedOverACellStartsIt", "", true, {{Do::MoveTo, 2}, {Do::Release, 2}}, 2},
-    {"HeldPressStartsAlsoWithoutSingleClick", "SingleClickLaunch=0\r\n", true,
+    {"HeldPressReleasedOverACellStartsIt", {}, true, {{Do::MoveTo, 2}, {Do::Release, 2}}, 2},
+    {"HeldPressStartsAlsoWithoutSingleClick", {{"SingleClickLaunch", "0"}}, true,
      {{Do::MoveTo, 1}, {Do::Release, 1}}, 1},
-    {"HeldPressReleasedBesideLeavesTheMenuOpen", "", true,
+    {"HeldPressReleasedBesideLeavesTheMenuOpen", {}, true,
      {{Do::Release, at_origin}, {Do::Click, 1}}, 1},
-    {"PressBesideCloses", "", false, {{Do::Click, beside}}, 0},
-    {"PressOnePixelRightOfTheLastCellCloses", "", false, {{Do::Click, right_edge}}, 0},
-    {"StickyMenuStaysOpenAfterAClickBeside", "StickyMenus=1\r\n", false,
+    {"PressBesideCloses", {}, false, {{Do::Click, beside}}, 0},
+    {"PressOnePixelRightOfTheLastCellCloses", {}, false, {{Do::Click, right_edge}}, 0},
+    {"StickyMenuStaysOpenAfterAClickBeside", {{"StickyMenus", "1"}}, false,
      {{Do::Click, beside}, {Do::Click, 1}}, 1},
-    {"RightPressBesideCloses", "", false, {{Do::RightClick, beside}}, 0},
-    {"RightPressOnTheConfigIconCloses", "", false, {{Do::RightPress, 0}}, 0},
-    {"RightPressOnOneCellReleaseOnAnotherDoesNothing", "", false,
+    {"RightPressBesideCloses", {}, false, {{Do::RightClick, beside}}, 0},
+    {"RightPressOnTheConfigIconCloses", {}, false, {{Do::RightPress, 0}}, 0},
+    {"RightPressOnOneCellReleaseOnAnotherDoesNothing", {}, false,
      {{Do::RightPress, 2}, {Do::MoveTo, 3}, {Do::RightRelease, 3}, {Do::Click, 1}}, 1},
 };
 
@@ -205,7 +203,7 @@ TEST_P(MouseTable, Case) {
         } else if (step.target == beside) {
             at = {400, 500};
         } else if (step.target == right_edge) {
-            const RECT last = cell_rect(icon_count);
+            const RECT last = cell_rect(icons_in_menu);
             at = {last.right, last.top + 20};
         } else {
             at = origin;
@@ -222,14 +220,14 @@ TEST_P(MouseTable, Case) {
             ASSERT_TRUE(release());
             break;
         case Do::MoveTo: ASSERT_TRUE(move_to(at)); break;
-        case Do::RightClick: ASSERT_TRUE(click(at, bench::Button::Right)); break;
+        case Do::RightClick: ASSERT_TRUE(click(at, Button::Right)); break;
         case Do::RightPress:
             ASSERT_TRUE(move_to(at));
-            ASSERT_TRUE(press(bench::Button::Right));
+            ASSERT_TRUE(press(Button::Right));
             break;
         case Do::RightRelease:
             ASSERT_TRUE(move_to(at));
-            ASSERT_TRUE(release(bench::Button::Right));
+            ASSERT_TRUE(release(Button::Right));
             break;
         }
     }
@@ -275,17 +273,19 @@ TEST_P(WalkTable, Case) {
     s.direction = c.direction;
     write(s);
     ASSERT_TRUE(open());
-    ASSERT_TRUE(activate(menu_));
+    ASSERT_TRUE(activate(menu_window_));
     for (size_t i = 0; i < c.keys.size(); ++i) {
         ASSERT_TRUE(key(c.keys[i].first, c.keys[i].second));
         expect_until([&] { return selection_shown_at(c.slots[i]); },
                      "key " + std::to_string(i + 1) + ": slot " + std::to_string(c.slots[i]) +
-                         " selected, the rest normal");
+                         " selected, the rest normal",
+                     [&] { return looks(); });
     }
     // A repaint (as when a window that covered the menu goes) shows every
     // cell in the normal look again.
-    InvalidateRect(menu_, nullptr, TRUE);
-    expect_until([&] { return selection_shown_at(-1); }, "the repaint shows no selection");
+    InvalidateRect(menu_window_, nullptr, TRUE);
+    expect_until([&] { return selection_shown_at(-1); }, "the repaint shows no selection",
+                 [&] { return looks(); });
     ASSERT_TRUE(key(VK_ESCAPE));
     expect_outcome(0);
 }
@@ -318,7 +318,7 @@ TEST_P(StartKeyTable, Case) {
     const StartKeyCase& c = GetParam();
     write(MenuSetup{});
     ASSERT_TRUE(open());
-    ASSERT_TRUE(activate(menu_));
+    ASSERT_TRUE(activate(menu_window_));
     for (const auto& [vk, mods] : c.keys) ASSERT_TRUE(key(vk, mods));
     expect_outcome(c.started);
 }
@@ -346,16 +346,19 @@ struct HelpRequest {
 };
 std::vector<HelpRequest> help_requests;
 
+LRESULT on_copy_data(WPARAM from, const COPYDATASTRUCT* cds) {
+    HelpRequest r;
+    r.from = from;
+    r.kind = cds->dwData;
+    const auto* p = static_cast<const std::uint8_t*>(cds->lpData);
+    if (p) r.bytes.assign(p, p + cds->cbData);
+    help_requests.push_back(r);
+    return TRUE;
+}
+
 LRESULT CALLBACK help_viewer_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_COPYDATA) {
-        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lp);
-        HelpRequest r;
-        r.from = wp;
-        r.kind = cds->dwData;
-        const auto* p = static_cast<const std::uint8_t*>(cds->lpData);
-        if (p) r.bytes.assign(p, p + cds->cbData);
-        help_requests.push_back(r);
-        return TRUE;
+    switch (msg) {
+    case WM_COPYDATA: return on_copy_data(wp, reinterpret_cast<const COPYDATASTRUCT*>(lp));
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
@@ -373,17 +376,18 @@ TEST_F(MenuInput, F1OpensTheHelpAtTheMenuContextThenCloses) {
 
     write(MenuSetup{});
     ASSERT_TRUE(open());
-    ASSERT_TRUE(activate(menu_));
+    ASSERT_TRUE(activate(menu_window_));
     ASSERT_TRUE(key(VK_F1));
     ASSERT_TRUE(expect_until([] { return !help_requests.empty(); }, "a help request"));
     const HelpRequest& r = help_requests.front();
-    EXPECT_EQ(r.kind, 0xA1DE505u);
-    EXPECT_EQ(r.from, 0u) << "the help has no owner window";
-    EXPECT_EQ(r.word(2), static_cast<unsigned>(HELP_CONTEXT));
-    EXPECT_EQ(r.dword(4), 41006u);
+    EXPECT_EQ(r.kind, 0xA1DE505u) << "the data is not a help request";
+    EXPECT_EQ(r.from, 0u) << "the help has an owner window";
+    EXPECT_EQ(r.word(2), static_cast<unsigned>(HELP_CONTEXT))
+        << "the help is not asked for a context";
+    EXPECT_EQ(r.dword(4), 41006u) << "the help is asked for another context than the menu's";
     EXPECT_EQ(r.text_at(r.word(12)), "VIMBREL.HLP");
     expect_outcome(0);
-    EXPECT_EQ(help_requests.size(), 1u);
+    EXPECT_EQ(help_requests.size(), 1u) << "the help was asked for more than once";
     DestroyWindow(viewer);
 }
 
@@ -402,58 +406,62 @@ DroppedFiles make_files(const std::string& dir) {
 
 TEST_F(MenuInput, StickyMenuPassesDroppedFilesToTheIcon) {
     MenuSetup s;
-    s.preferences = "StickyMenus=1\r\n";
-    s.icon_keys[1] = {"Arguments=-x"};
+    s.preferences = {{"StickyMenus", "1"}};
+    s.icon_keys[1] = {{"Arguments", "-x"}};
     write(s);
     ASSERT_TRUE(open());
-    EXPECT_TRUE(window_ex_style(menu_) & WS_EX_ACCEPTFILES);
+    EXPECT_TRUE(window_ex_style(menu_window_) & WS_EX_ACCEPTFILES) << "the menu takes no drops";
     const DroppedFiles f = make_files(dir_);
-    const RECT cell = cell_rect(2), w = window_rect(menu_);
-    ASSERT_TRUE(
-        drop_files(menu_, {cell.left - w.left + 20, cell.top - w.top + 20}, {f.one, f.two}));
+    ASSERT_TRUE(drop_files(menu_window_, cell_client_centre(menu_, 2), {f.one, f.two}));
     expect_outcome(2);
-    EXPECT_EQ(launchtest::record_value(peers_[1], "cmdline="),
+    EXPECT_EQ(record_value(peers_[1], "cmdline="),
               in_quotes(peers_[1].exe()) + " -x " + f.one + " \"" + f.two + "\" ");
 }
 
 TEST_F(MenuInput, DropsTheIconDoesNotAcceptOrOnTheConfigIconStartNothing) {
     MenuSetup s;
-    s.preferences = "StickyMenus=1\r\n";
-    s.icon_keys[0] = {"Arguments=-y"};
-    s.icon_keys[1] = {"AcceptsDropped=0"};
+    s.preferences = {{"StickyMenus", "1"}};
+    s.icon_keys[0] = {{"Arguments", "-y"}};
+    s.icon_keys[1] = {{"AcceptsDropped", "0"}};
     write(s);
     ASSERT_TRUE(open());
     const DroppedFiles f = make_files(dir_);
-    const RECT w = window_rect(menu_);
-    auto client_centre = [&](int cell) {
-        const RECT r = cell_rect(cell);
-        return POINT{r.left - w.left + 20, r.top - w.top + 20};
-    };
+    auto client_centre = [&](int cell) { return cell_client_centre(menu_, cell); };
 
-    ASSERT_TRUE(drop_files(menu_, client_centre(2), {f.one}));
+    ASSERT_TRUE(drop_files(menu_window_, client_centre(2), {f.one}));
     const MessageBoxInfo box = expect_message_box({"Vimbrel error",
                                                    "That icon doesn't accept dropped files.",
                                                    MbIcon::None,
                                                    {"OK"},
                                                    process_.pid()});
     ASSERT_TRUE(box.hwnd);
-    EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), menu_);
+    EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), menu_window_) << "the menu does not own the message";
     EXPECT_EQ(answer_message_box("Vimbrel error", "OK", process_.pid()),
               "That icon doesn't accept dropped files.");
 
-    ASSERT_TRUE(drop_files(menu_, client_centre(0), {f.one}));
+    ASSERT_TRUE(drop_files(menu_window_, client_centre(0), {f.one}));
     // The drops above did nothing; this one starts icon 1 with its file.
-    ASSERT_TRUE(drop_files(menu_, client_centre(1), {f.two}));
+    ASSERT_TRUE(drop_files(menu_window_, client_centre(1), {f.two}));
     expect_outcome(1);
-    EXPECT_EQ(launchtest::record_value(peers_[0], "cmdline="),
+    EXPECT_EQ(record_value(peers_[0], "cmdline="),
               in_quotes(peers_[0].exe()) + " -y \"" + f.two + "\" ");
-    EXPECT_FALSE(find_message_box("Vimbrel error", process_.pid()));
+    EXPECT_FALSE(find_message_box("Vimbrel error", process_.pid()))
+        << "the drop on the Config icon gave a message";
 }
 
+// A drop on it is refused as a window that takes no files refuses one: the
+// icon does not start, and the menu goes on until a key closes it.
 TEST_F(MenuInput, MenuWithoutStickyMenusTakesNoDrops) {
     write(MenuSetup{});
     ASSERT_TRUE(open());
-    EXPECT_FALSE(window_ex_style(menu_) & WS_EX_ACCEPTFILES);
+    EXPECT_FALSE(window_ex_style(menu_window_) & WS_EX_ACCEPTFILES)
+        << "the menu asks for dropped files";
+    const DroppedFiles f = make_files(dir_);
+    EXPECT_FALSE(drop_files(menu_window_, cell_client_centre(menu_, 2), {f.one}))
+        << "the menu took the drop";
+    ASSERT_TRUE(activate(menu_window_));
+    ASSERT_TRUE(key(VK_ESCAPE));
+    expect_outcome(0);
 }
 
 // A well-made drop block in the test program's memory: its handle means
@@ -483,20 +491,16 @@ TEST_F(MenuInput, DropMessagesPostedByAnotherProgramAreIgnored) {
     for (const auto& m : menus) {
         SCOPED_TRACE(m.name);
         MenuSetup s;
-        if (m.sticky) s.preferences = "StickyMenus=1\r\n";
-        s.icon_keys[1] = {"AcceptsDropped=0"};
+        if (m.sticky) s.preferences = {{"StickyMenus", "1"}};
+        s.icon_keys[1] = {{"AcceptsDropped", "0"}};
         write(s);
         ASSERT_TRUE(open());
-        const RECT w = window_rect(menu_);
-        auto client_centre = [&](int cell) {
-            const RECT r = cell_rect(cell);
-            return POINT{r.left - w.left + 20, r.top - w.top + 20};
-        };
+        auto client_centre = [&](int cell) { return cell_client_centre(menu_, cell); };
         const DroppedFiles f = make_files(dir_);
         // A real drop that does nothing first: its handle, now stale, may
         // be among the values swept below.
         if (m.sticky) {
-            ASSERT_TRUE(drop_files(menu_, client_centre(0), {f.one}));
+            ASSERT_TRUE(drop_files(menu_window_, client_centre(0), {f.one}));
         }
 
         HGLOBAL moveable = foreign_drop(GMEM_MOVEABLE, client_centre(1), f.one);
@@ -520,26 +524,28 @@ TEST_F(MenuInput, DropMessagesPostedByAnotherProgramAreIgnored) {
             values.push_back({"moveable handle " + std::to_string(k),
                               reinterpret_cast<WPARAM>(moveable) + 8 * k});
 
-        ASSERT_TRUE(activate(menu_));
+        ASSERT_TRUE(activate(menu_window_));
         ASSERT_TRUE(key(VK_RIGHT));
-        ASSERT_TRUE(expect_until([&] { return selection_shown_at(0); }, "the Config icon selected"));
+        ASSERT_TRUE(expect_until([&] { return selection_shown_at(0); }, "the Config icon selected",
+                                 [&] { return looks(); }));
         for (size_t i = 0; i < values.size(); ++i) {
             SCOPED_TRACE(values[i].first);
-            ASSERT_TRUE(PostMessageA(menu_, WM_DROPFILES, values[i].second, 0));
+            ASSERT_TRUE(PostMessageA(menu_window_, WM_DROPFILES, values[i].second, 0));
             const bool forth = i % 2 == 0;
             ASSERT_TRUE(key(forth ? VK_RIGHT : VK_LEFT));
             ASSERT_TRUE(expect_until([&] { return selection_shown_at(forth ? 1 : 0); },
-                                     "the menu answers a key after the message"));
+                                     "the menu answers a key after the message",
+                                     [&] { return looks(); }));
         }
         GlobalFree(moveable);
         GlobalFree(fixed);
 
         if (m.sticky) {
             // Real drops are still taken.
-            ASSERT_TRUE(drop_files(menu_, client_centre(2), {f.one}));
+            ASSERT_TRUE(drop_files(menu_window_, client_centre(2), {f.one}));
             EXPECT_EQ(answer_message_box("Vimbrel error", "OK", process_.pid()),
                       "That icon doesn't accept dropped files.");
-            ASSERT_TRUE(activate(menu_));
+            ASSERT_TRUE(activate(menu_window_));
         }
         ASSERT_TRUE(key(VK_ESCAPE));
         expect_outcome(0);
@@ -551,9 +557,11 @@ TEST_F(MenuInput, DropMessagesPostedByAnotherProgramAreIgnored) {
 // A window below the menu's neighbourhood that records the input it gets.
 struct Probe {
     Process process;
+    HWND window = nullptr;
     std::string log;
+    std::string record() const { return read_file(log).value_or(""); }
     bool has(const std::string& prefix) const {
-        const std::string text = read_file(log).value_or("");
+        const std::string text = record();
         size_t at = 0;
         while (at < text.size()) {
             const size_t end = text.find('\n', at);
@@ -563,17 +571,40 @@ struct Probe {
         }
         return false;
     }
+    // What the probe has recorded, for failure messages: how far its
+    // start-up came, and the input it got.
+    std::string seen() const {
+        std::string text = record();
+        for (char& c : text)
+            if (c == '\n') c = '|';
+        return describe_process(process.pid()) + "; its record: " +
+               (text.empty() ? std::string("empty") : text);
+    }
 };
 constexpr POINT on_probe{250, 700};
 
-Probe start_probe(const std::string& dir) {
+// Starts the probe and waits for its first paint; the window is null when
+// it did not come, with a failure that tells what the probe got to.
+Probe start_probe(const std::string& dir, Where where = Where::current()) {
     Probe p;
     p.log = dir + "\\probe.log";
-    SetEnvironmentVariableA("BENCH_PROBE_LOG", p.log.c_str());
-    SetEnvironmentVariableA("BENCH_PROBE_RECT", "100 600 300 200");
+    SetEnvironmentVariableA("INPUT_PROBE_LOG", p.log.c_str());
+    SetEnvironmentVariableA("INPUT_PROBE_RECT", "100 600 300 200");
     p.process = start_program("input_probe.exe");
-    expect_window("BenchProbe", "Bench probe", p.process.pid());
-    expect_until([&] { return p.has("painted"); }, "the probe is painted");
+    if (!p.process) {
+        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+            << "input_probe.exe did not start: error " << p.process.start_error();
+        return p;
+    }
+    if (!expect_until(
+            [&] {
+                p.window = find_window("InputProbe", "Input probe", p.process.pid());
+                return p.window != nullptr;
+            },
+            "the probe's window", [&] { return p.seen(); }, default_timeout_ms, where) ||
+        !expect_until([&] { return p.has("painted"); }, "the probe painted",
+                      [&] { return p.seen(); }, default_timeout_ms, where))
+        p.window = nullptr;
     return p;
 }
 
@@ -587,9 +618,13 @@ constexpr char unix_shell[] = "Z:\\bin\\sh";
 // succeeded. A Unix program started from here gives no handle to wait on,
 // so the shell around it leaves a mark when it is done.
 bool x_input(const std::string& args) {
+    // The marks' names are this program's own: /tmp is shared by every Wine
+    // session on the machine, earlier and beside this one, and each session
+    // gives out the same process ids in the same order.
+    static const std::string run_tag = std::to_string(std::random_device{}());
     static int runs = 0;
-    const std::string mark =
-        "/tmp/vbl_x_" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++runs);
+    const std::string mark = "/tmp/vbl_x_" + std::to_string(GetCurrentProcessId()) + "_" +
+                             run_tag + "_" + std::to_string(++runs);
     std::string mark_path = "Z:" + mark;
     for (char& c : mark_path)
         if (c == '/') c = '\\';
@@ -654,6 +689,7 @@ TEST_P(Beside, PressBesideClosesAndReachesNoOtherWindow) {
         GTEST_SKIP() << "no X pointer (xdotool)";
     XButtonGuard x;
     Probe probe = start_probe(dir_);
+    ASSERT_TRUE(probe.window);
     write(MenuSetup{});
     ASSERT_TRUE(open());
     if (GetParam() == Source::SendInput) {
@@ -672,17 +708,22 @@ TEST_P(Beside, PressHeldOnAnotherWindowStartsTheIconItIsReleasedOver) {
         GTEST_SKIP() << "no X pointer (xdotool)";
     XButtonGuard x;
     Probe probe = start_probe(dir_);
+    ASSERT_TRUE(probe.window);
     write(MenuSetup{});
+    // The press is the probe's before the menu starts: the probe takes it
+    // (and is activated by it) first, as a person's press on another window.
     if (GetParam() == Source::SendInput) {
-        ASSERT_TRUE(move_to(on_probe));
-        ASSERT_TRUE(press());
+        ASSERT_TRUE(hold_button(on_probe));
+        ASSERT_TRUE(expect_until([&] { return probe.has("ldown"); }, "the press on the probe",
+                                 [&] { return probe.seen(); }));
         ASSERT_TRUE(open());
         ASSERT_TRUE(move_to(cell_centre(2)));
         ASSERT_TRUE(release());
     } else {
         ASSERT_TRUE(x_move(on_probe));
         ASSERT_TRUE(x.press());
-        ASSERT_TRUE(expect_until([] { return left_down(); }, "the X press is seen"));
+        ASSERT_TRUE(expect_until([&] { return left_down() && probe.has("ldown"); },
+                                 "the X press on the probe", [&] { return probe.seen(); }));
         ASSERT_TRUE(open());
         ASSERT_TRUE(x_move(cell_centre(2)));
         ASSERT_TRUE(x.release());

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/menu_fixture.h"
 #include "tests/winlib/winlib.h"
 
 namespace {
 
-using namespace bench;
+using namespace e2e;
 
 constexpr COLORREF white = RGB(255, 255, 255);
 constexpr COLORREF face = RGB(192, 192, 192);
@@ -23,80 +24,15 @@ constexpr COLORREF dark = RGB(128, 128, 128);
 // A colour no cell look uses: what lies below a menu without borders.
 constexpr COLORREF below = RGB(200, 40, 160);
 
-struct Icon {
-    char letter;
-    std::string path;
-    std::string extra;  // further "Icon %c ..." lines, "\r\n"-separated, or empty
-};
-
-struct Menu {
-    std::string name = "Tools";
-    int direction = 1003;
-    POINT origin{500, 300};
-    std::vector<Icon> icons;
-};
-
-std::string settings_text(const std::string& preferences, const Menu& m) {
-    std::string order;
-    for (const Icon& i : m.icons) order += i.letter;
-    std::string t = "[Preferences]\r\n" + preferences + "[" + m.name +
-                    "]\r\nExpand=" + std::to_string(m.direction) +
-                    "\r\nOriginX=" + std::to_string(m.origin.x) +
-                    "\r\nOriginY=" + std::to_string(m.origin.y) +
-                    "\r\nNumIcons=" + std::to_string(m.icons.size()) +
-                    "\r\nIcon Order=" + order + "\r\n";
-    for (const Icon& i : m.icons) {
-        t += std::string("Icon ") + i.letter + "=" + i.path + "\r\n";
-        if (!i.extra.empty()) t += i.extra + "\r\n";
-    }
-    return t;
-}
-
-void write_settings(const Menu& m, const std::string& preferences = "") {
-    ASSERT_TRUE(write_file(vimbrel_ini_path(), settings_text(preferences, m)));
-}
-
 // Icons whose files do not exist: cells that show their background only.
 std::vector<Icon> missing_icons(int n) {
     std::vector<Icon> icons;
-    for (int i = 0; i < n; ++i) {
-        const char c = static_cast<char>('A' + i);
-        icons.push_back({c, std::string("C:\\NOWHERE\\") + c + ".EXE", ""});
-    }
+    for (int i = 0; i < n; ++i)
+        icons.push_back({std::string("C:\\NOWHERE\\") + static_cast<char>('A' + i) + ".EXE"});
     return icons;
 }
 
-std::string title_of(const std::string& name) { return "Vimbrel menu: \"" + name + "\""; }
-
-std::string describe(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
-}
-
 bool same_rect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
-
-struct Opened {
-    Process process;
-    HWND window = nullptr;
-};
-
-Opened open_menu(const std::string& name, Where where = Where::current()) {
-    Opened o;
-    o.process = start_program("VIMBREL.EXE", in_quotes(name));
-    o.window = expect_window("Vimbrel", title_of(name), o.process.pid(), default_timeout_ms, where);
-    return o;
-}
-
-// The screen rectangle of cell k, given the window rectangle the test
-// expects (cells counted from the Config icon at the far end).
-RECT cell_rect(const RECT& window, int k, int n, int direction) {
-    const bool horizontal = direction == 1003 || direction == 1004;
-    const bool from_far_end = direction == 1003 || direction == 1005;
-    const int step = 40 * (from_far_end ? k : n - k);
-    const int x = window.left + (horizontal ? step : 0);
-    const int y = window.top + (horizontal ? 0 : step);
-    return RECT{x, y, x + 40, y + 40};
-}
 
 // What the normal look shows at points of a cell without an icon.
 struct LookPoint {
@@ -181,12 +117,12 @@ private:
     HWND hwnd_ = nullptr;
 };
 
-class MenuShow : public BenchTest {};
+class MenuShow : public WinTest {};
 
 // ---------------------------------------------------------------- placement
 
 struct PlacementCase {
-    int direction;
+    int direction;  // the Expand value
     int icons;
     POINT origin;
     RECT window;
@@ -195,20 +131,20 @@ struct PlacementCase {
 // Each window starts 20 pixels from its origin on the side of the
 // direction and is centred on the origin across it.
 const PlacementCase placement_cases[] = {
-    {1003, 0, {600, 500}, {540, 480, 580, 520}},
-    {1004, 0, {600, 500}, {620, 480, 660, 520}},
-    {1005, 0, {600, 500}, {580, 440, 620, 480}},
-    {1006, 0, {600, 500}, {580, 520, 620, 560}},
-    {1003, 3, {500, 300}, {320, 280, 480, 320}},
-    {1004, 3, {500, 300}, {520, 280, 680, 320}},
-    {1005, 3, {500, 300}, {480, 120, 520, 280}},
-    {1006, 3, {500, 300}, {480, 320, 520, 480}},
-    {1003, 26, {1150, 500}, {50, 480, 1130, 520}},
-    {1004, 26, {100, 500}, {120, 480, 1200, 520}},
+    {expand_left, 0, {600, 500}, {540, 480, 580, 520}},
+    {expand_right, 0, {600, 500}, {620, 480, 660, 520}},
+    {expand_top, 0, {600, 500}, {580, 440, 620, 480}},
+    {expand_bottom, 0, {600, 500}, {580, 520, 620, 560}},
+    {expand_left, 3, {500, 300}, {320, 280, 480, 320}},
+    {expand_right, 3, {500, 300}, {520, 280, 680, 320}},
+    {expand_top, 3, {500, 300}, {480, 120, 520, 280}},
+    {expand_bottom, 3, {500, 300}, {480, 320, 520, 480}},
+    {expand_left, 26, {1150, 500}, {50, 480, 1130, 520}},
+    {expand_right, 26, {100, 500}, {120, 480, 1200, 520}},
     // 26 vertical cells are taller than the screen; the part next to the
     // origin is on it.
-    {1005, 26, {600, 1000}, {580, -100, 620, 980}},
-    {1006, 26, {600, 20}, {580, 40, 620, 1120}},
+    {expand_top, 26, {600, 1000}, {580, -100, 620, 980}},
+    {expand_bottom, 26, {600, 20}, {580, 40, 620, 1120}},
 };
 
 TEST_F(MenuShow, WindowStandsWhereThePlacementTableSays) {
@@ -220,23 +156,27 @@ TEST_F(MenuShow, WindowStandsWhereThePlacementTableSays) {
         m.direction = c.direction;
         m.origin = c.origin;
         m.icons = missing_icons(c.icons);
-        write_settings(m);
-        Opened o = open_menu(m.name);
-        if (!o.window) continue;
-        EXPECT_EQ(window_class(o.window), "Vimbrel");
-        EXPECT_TRUE(expect_until([&] { return same_rect(c.window, window_rect(o.window)); },
-                                 "window at " + describe(c.window)))
-            << "window at " << describe(window_rect(o.window));
-        EXPECT_EQ(window_style(o.window) & (WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_BORDER),
-                  WS_POPUP | WS_VISIBLE);
-        EXPECT_EQ(window_ex_style(o.window) & (WS_EX_TOPMOST | WS_EX_TRANSPARENT), 0);
+        // The other tests find their cells through the fixture's placement.
+        EXPECT_EQ(describe(menu_rect(m)), describe(c.window)) << "the fixture places it elsewhere";
+        ASSERT_TRUE(write_menu(m));
+        Process p = start_menu(m);
+        HWND w = expect_window("Vimbrel", menu_title(m.name), p.pid());
+        if (!w) continue;
+        EXPECT_TRUE(expect_until([&] { return same_rect(c.window, window_rect(w)); },
+                                 "the window at " + describe(c.window),
+                                 [&] { return "the window at " + describe(window_rect(w)); }));
+        EXPECT_EQ(window_style(w) & (WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_BORDER),
+                  WS_POPUP | WS_VISIBLE)
+            << "the window is a visible popup without caption or border";
+        EXPECT_EQ(window_ex_style(w) & (WS_EX_TOPMOST | WS_EX_TRANSPARENT), 0)
+            << "the window is neither topmost nor transparent";
         // Icon N, next to the origin, is on the screen: wait for its paint
         // (with no icons, that is the Config icon).
-        const RECT last = cell_rect(c.window, c.icons, c.icons, c.direction);
+        const RECT last = cell_rect(m, c.icons);
         EXPECT_TRUE(expect_until([&] { return shows_frame(capture_screen(last)); },
-                                 "the last cell painted"));
-        PostMessageA(o.window, WM_CLOSE, 0, 0);
-        expect_exit_code(o.process, 0);
+                                 "the last cell painted with its frame"));
+        PostMessageA(w, WM_CLOSE, 0, 0);
+        expect_exit_code(p, 0);
     }
 }
 
@@ -244,19 +184,22 @@ TEST_F(MenuShow, DirectionOutsideTheFourUnrollsToTheLeft) {
     Menu m;
     m.direction = 7;
     m.icons = missing_icons(3);
-    write_settings(m);
-    Opened o = open_menu(m.name);
-    ASSERT_TRUE(o.window);
-    const RECT want{320, 280, 480, 320};
-    expect_until([&] { return same_rect(want, window_rect(o.window)); }, "a Left menu");
+    ASSERT_TRUE(write_menu(m));
+    Process p = start_menu(m);
+    HWND w = expect_window("Vimbrel", menu_title(m.name), p.pid());
+    ASSERT_TRUE(w);
+    const RECT left{320, 280, 480, 320};
+    expect_until([&] { return same_rect(left, window_rect(w)); },
+                 "the window where a Left menu stands, " + describe(left),
+                 [&] { return "the window at " + describe(window_rect(w)); });
 }
 
-TEST_F(MenuShow, LongestNameIsShownWhole) {
+TEST_F(MenuShow, MenuOfTheLongestNameOpens) {
     Menu m;
     m.name = std::string(31, 'N');
-    write_settings(m);
-    Opened o = open_menu(m.name);
-    EXPECT_TRUE(o.window);
+    ASSERT_TRUE(write_menu(m));
+    OpenMenu o = open_menu(m);
+    EXPECT_TRUE(o.window) << "no menu window titled with the whole name";
 }
 
 // ---------------------------------------------------------------- painting
@@ -264,18 +207,17 @@ TEST_F(MenuShow, LongestNameIsShownWhole) {
 TEST_F(MenuShow, CellsShowTheNormalLook) {
     Menu m;
     m.icons = missing_icons(3);
-    write_settings(m);
-    Opened o = open_menu(m.name);
+    ASSERT_TRUE(write_menu(m));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
-    const RECT window{320, 280, 480, 320};
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
-        const RECT cell = cell_rect(window, k, 3, 1003);
+        const RECT cell = cell_rect(m, k);
         expect_until([&] { return shows_normal_look(capture_screen(cell)); },
                      "cell " + std::to_string(k) + " in the normal look");
     }
     // The Config icon's cell has the same frame around its image.
-    const RECT config = cell_rect(window, 0, 3, 1003);
+    const RECT config = cell_rect(m, 0);
     expect_until([&] { return shows_frame(capture_screen(config)); }, "the Config icon's frame");
 }
 
@@ -290,20 +232,17 @@ TEST_F(MenuShow, IconsComeFromTheirIconFileAndIndex) {
 
     Menu m;
     m.icons = {
-        {'A', notepad, ""},                                                 // the program's own
-        {'B', "C:\\NOWHERE\\B.EXE", "Icon B IconFile=" + shell32 + "\r\nIcon B IconIndex=3"},
-        {'C', "TOOL.EXE", "Icon C WorkingDir=" + dir},                      // bare name
-        {'D', "C:\\NOWHERE\\D.EXE", ""},                                    // missing file
+        {notepad},                                                    // the program's own
+        {"C:\\NOWHERE\\B.EXE", {{"IconFile", shell32}, {"IconIndex", "3"}}},
+        {"TOOL.EXE", {{"WorkingDir", dir}}},                          // bare name
+        {"C:\\NOWHERE\\D.EXE"},                                       // missing file
     };
-    write_settings(m);
-    Opened o = open_menu(m.name);
+    ASSERT_TRUE(write_menu(m));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
-    const RECT window{280, 280, 480, 320};
-    ASSERT_TRUE(expect_until([&] { return same_rect(window, window_rect(o.window)); },
-                             "the menu placed"));
-    const RECT missing = cell_rect(window, 4, 4, 1003);
+    const RECT missing = cell_rect(m, 4);
     ASSERT_TRUE(expect_until([&] { return shows_normal_look(capture_screen(missing)); },
-                             "the missing icon's cell shows its background only"));
+                             "the missing icon's cell showing its background only"));
     const Image background = capture_screen(missing);
 
     const struct {
@@ -315,14 +254,15 @@ TEST_F(MenuShow, IconsComeFromTheirIconFileAndIndex) {
         SCOPED_TRACE(d.cell);
         const Image want = icon_drawn_on(background, d.file, d.index);
         ASSERT_FALSE(want.empty()) << d.file << " has no icon " << d.index;
-        const RECT cell = cell_rect(window, d.cell, 4, 1003);
+        const RECT cell = cell_rect(m, d.cell);
         expect_until([&] { return capture_screen(cell).pixels == want.pixels; },
-                     "cell " + std::to_string(d.cell) + " shows icon " +
+                     "cell " + std::to_string(d.cell) + " showing icon " +
                          std::to_string(d.index) + " of " + d.file);
     }
     // The index matters: icon 3 of the library is not its icon 0.
-    EXPECT_NE(icon_drawn_on(background, shell32, 0).pixels,
-              icon_drawn_on(background, shell32, 3).pixels);
+    EXPECT_TRUE(icon_drawn_on(background, shell32, 0).pixels !=
+                icon_drawn_on(background, shell32, 3).pixels)
+        << "icons 0 and 3 of shell32.dll look the same";
     PostMessageA(o.window, WM_CLOSE, 0, 0);
     expect_exit_code(o.process, 0);
     DeleteFileA((dir + "\\TOOL.EXE").c_str());
@@ -330,7 +270,7 @@ TEST_F(MenuShow, IconsComeFromTheirIconFileAndIndex) {
 }
 
 // The icons a real menu holds: Wine's programs with their own icons and
-// library icons by index, as the paint benchmark uses them.
+// library icons by index, the same as the paint benchmark shows.
 const char* const wine_programs[] = {
     "notepad.exe",           "regedit.exe",          "system32\\winefile.exe",
     "system32\\cmd.exe",     "system32\\winemine.exe", "system32\\taskmgr.exe",
@@ -340,7 +280,7 @@ const char* const wine_programs[] = {
 
 struct Drawn {
     std::string program;  // "Icon %c"
-    std::string extra;    // further "Icon %c ..." lines
+    Keys keys;            // further keys of the icon
     std::string file;     // what the shell is asked for
     UINT index;
 };
@@ -370,72 +310,54 @@ bool has_alpha(const std::string& file, UINT index) {
     return alpha;
 }
 
-// Menus of up to 25 icons unrolled to the Right from (100, 500), each
-// with an icon whose file is missing last: its cell shows the background
-// the others are compared on.
-std::vector<std::vector<Drawn>> bench_menus() {
+// Two sets of such icons: Wine's programs, and icons of the shell's library.
+std::vector<std::vector<Drawn>> shell_icon_sets() {
     const std::string windows = windows_dir();
     const std::string shell32 = windows + "\\system32\\shell32.dll";
     std::vector<Drawn> programs;
     for (const char* p : wine_programs) {
         const std::string path = windows + "\\" + p;
-        programs.push_back({path, "", path, 0});
+        programs.push_back({path, {}, path, 0});
     }
     // A bare name is looked for along the search path, as the shell does.
-    programs.push_back({"notepad.exe", "", "notepad.exe", 0});
+    programs.push_back({"notepad.exe", {}, "notepad.exe", 0});
     std::vector<Drawn> library;
     for (UINT i = 3; i <= 15; ++i)
-        library.push_back({"C:\\docs\\file.txt", "IconFile=" + shell32 + "\nIconIndex=" +
-                                                     std::to_string(i),
-                           shell32, i});
+        library.push_back({"C:\\docs\\file.txt",
+                           {{"IconFile", shell32}, {"IconIndex", std::to_string(i)}}, shell32, i});
     return {programs, library};
 }
 
+// A menu unrolled to the Right from (100, 500) of the icons, with an icon
+// whose file is missing last: its cell shows the background the others are
+// compared on.
 Menu menu_of(const std::vector<Drawn>& icons) {
     Menu m;
-    m.name = "Bench icons";
-    m.direction = 1004;
+    m.name = "Shell icons";
+    m.direction = expand_right;
     m.origin = {100, 500};
-    for (std::size_t i = 0; i <= icons.size(); ++i) {
-        const char c = static_cast<char>('A' + i);
-        if (i == icons.size()) {
-            m.icons.push_back({c, "C:\\NOWHERE\\LAST.EXE", ""});
-            break;
-        }
-        std::string extra;
-        std::size_t from = 0;
-        const std::string& e = icons[i].extra;
-        while (from < e.size()) {
-            const std::size_t to = std::min(e.find('\n', from), e.size());
-            if (!extra.empty()) extra += "\r\n";
-            extra += std::string("Icon ") + c + " " + e.substr(from, to - from);
-            from = to + 1;
-        }
-        m.icons.push_back({c, icons[i].program, extra});
-    }
+    for (const Drawn& d : icons) m.icons.push_back({d.program, d.keys});
+    m.icons.push_back({"C:\\NOWHERE\\LAST.EXE"});
     return m;
 }
 
 TEST_F(MenuShow, CellsShowWhatTheShellsIconDraws) {
     bool alpha_seen = false;
-    for (const std::vector<Drawn>& icons : bench_menus()) {
+    for (const std::vector<Drawn>& icons : shell_icon_sets()) {
         const Menu m = menu_of(icons);
-        write_settings(m);
-        Opened o = open_menu(m.name);
+        ASSERT_TRUE(write_menu(m));
+        OpenMenu o = open_menu(m);
         ASSERT_TRUE(o.window);
-        const int n = static_cast<int>(m.icons.size());
-        const RECT window{120, 480, 120 + 40 * (n + 1), 520};
-        ASSERT_TRUE(expect_until([&] { return same_rect(window, window_rect(o.window)); },
-                                 "the menu placed"));
-        const RECT empty = cell_rect(window, n, n, 1004);
+        const int n = icon_count(m);
+        const RECT empty = cell_rect(m, n);
         ASSERT_TRUE(expect_until([&] { return shows_normal_look(capture_screen(empty)); },
-                                 "the last cell shows its background only"));
+                                 "the last cell showing its background only"));
         const Image background = capture_screen(empty);
         // The Config icon is the program's third icon as the shell counts them.
         const Image config = icon_drawn_on(background, program_path("VIMBREL.EXE"), 2);
         ASSERT_FALSE(config.empty());
         EXPECT_TRUE(expect_until(
-            [&] { return capture_screen(cell_rect(window, 0, n, 1004)).pixels == config.pixels; },
+            [&] { return capture_screen(cell_rect(m, 0)).pixels == config.pixels; },
             "the Config icon"));
         for (std::size_t i = 0; i < icons.size(); ++i) {
             const Drawn& d = icons[i];
@@ -444,9 +366,9 @@ TEST_F(MenuShow, CellsShowWhatTheShellsIconDraws) {
             Image want = icon_drawn_on(background, d.file, d.index);
             if (want.empty()) want = background;
             alpha_seen = alpha_seen || has_alpha(d.file, d.index);
-            const RECT cell = cell_rect(window, static_cast<int>(i) + 1, n, 1004);
+            const RECT cell = cell_rect(m, static_cast<int>(i) + 1);
             expect_until([&] { return capture_screen(cell).pixels == want.pixels; },
-                         "the cell shows the shell's icon");
+                         "the cell showing the shell's icon");
         }
         PostMessageA(o.window, WM_CLOSE, 0, 0);
         expect_exit_code(o.process, 0);
@@ -455,77 +377,78 @@ TEST_F(MenuShow, CellsShowWhatTheShellsIconDraws) {
 }
 
 TEST_F(MenuShow, WithoutIconBordersIconsStandOnWhatLiesBelow) {
-    const std::vector<Drawn> icons = bench_menus()[1];
+    const std::vector<Drawn> icons = shell_icon_sets()[1];
     Menu m = menu_of(icons);
-    const int n = static_cast<int>(m.icons.size());
-    const RECT window{120, 480, 120 + 40 * (n + 1), 520};
+    m.preferences = {{"IconBorders", "0"}};
+    const int n = icon_count(m);
+    const RECT window = menu_rect(m);
     Backdrop backdrop(RECT{window.left - 40, window.top - 40, window.right + 40,
                            window.bottom + 40});
     ASSERT_TRUE(wait_pixel({window.left + 1, window.top + 1}, below));
-    write_settings(m, "IconBorders=0\r\n");
-    Opened o = open_menu(m.name);
+    ASSERT_TRUE(write_menu(m));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
-    ASSERT_TRUE(expect_until([&] { return same_rect(window, window_rect(o.window)); },
-                             "the menu placed"));
     for (std::size_t i = 0; i < icons.size(); ++i) {
         SCOPED_TRACE(icons[i].index);
         const Image want = icon_drawn_on(solid(below), icons[i].file, icons[i].index);
         ASSERT_FALSE(want.empty());
-        const RECT cell = cell_rect(window, static_cast<int>(i) + 1, n, 1004);
+        const RECT cell = cell_rect(m, static_cast<int>(i) + 1);
         expect_until([&] { return capture_screen(cell).pixels == want.pixels; },
                      "the icon on what lies below");
     }
     const Image config = icon_drawn_on(solid(below), program_path("VIMBREL.EXE"), 2);
-    expect_until(
-        [&] { return capture_screen(cell_rect(window, 0, n, 1004)).pixels == config.pixels; },
-        "the Config icon on what lies below");
-    EXPECT_EQ(capture_screen(cell_rect(window, n, n, 1004)).pixels, solid(below).pixels);
+    expect_until([&] { return capture_screen(cell_rect(m, 0)).pixels == config.pixels; },
+                 "the Config icon on what lies below");
+    EXPECT_TRUE(capture_screen(cell_rect(m, n)).pixels == solid(below).pixels)
+        << "the cell without an image shows what lies below";
 }
 
 TEST_F(MenuShow, WithoutIconBordersWhatLiesBelowShowsThrough) {
-    const RECT window{360, 280, 480, 320};
+    const std::string notepad = windows_dir() + "\\notepad.exe";
+    Menu m;
+    m.icons = {{"C:\\NOWHERE\\A.EXE"}, {notepad}};
+    m.preferences = {{"IconBorders", "0"}};
+    const RECT window = menu_rect(m);
     Backdrop backdrop(RECT{window.left - 40, window.top - 40, window.right + 40,
                            window.bottom + 40});
     ASSERT_TRUE(wait_pixel({window.left + 1, window.top + 1}, below));
-    const std::string notepad = windows_dir() + "\\notepad.exe";
-    Menu m;
-    m.icons = {{'A', "C:\\NOWHERE\\A.EXE", ""}, {'B', notepad, ""}};
-    write_settings(m, "IconBorders=0\r\n");
-    Opened o = open_menu(m.name);
+    ASSERT_TRUE(write_menu(m));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
-    EXPECT_EQ(window_ex_style(o.window) & WS_EX_TRANSPARENT, WS_EX_TRANSPARENT);
-    ASSERT_TRUE(expect_until([&] { return same_rect(window, window_rect(o.window)); },
-                             "the menu placed"));
+    EXPECT_EQ(window_ex_style(o.window) & WS_EX_TRANSPARENT, WS_EX_TRANSPARENT)
+        << "the window is transparent";
     // The program's icon stands on the backdrop, with no cell around it.
     const Image want = icon_drawn_on(solid(below), notepad, 0);
-    const RECT icon_cell = cell_rect(window, 2, 2, 1003);
+    const RECT icon_cell = cell_rect(m, 2);
     expect_until([&] { return capture_screen(icon_cell).pixels == want.pixels; },
                  "the icon on what lies below");
-    EXPECT_EQ(capture_screen(cell_rect(window, 1, 2, 1003)).pixels, solid(below).pixels)
+    EXPECT_TRUE(capture_screen(cell_rect(m, 1)).pixels == solid(below).pixels)
         << "a cell without an image shows what lies below";
 }
 
 // ---------------------------------------------------------------- start-up
 
+const char bad_name_text[] = "Bad command line parameter.  Cannot display menu.";
+
 TEST_F(MenuShow, MissingMenuIsRefused) {
-    Menu m;
-    write_settings(m);
-    Process p = start_program("VIMBREL.EXE", in_quotes("No such menu"));
+    ASSERT_TRUE(write_menu(Menu{}));
+    Menu missing;
+    missing.name = "No such menu";
+    Process p = start_menu(missing);
     const MessageBoxInfo box = expect_message_box(
-        {"Vimbrel error", "Bad command line parameter.  Cannot display menu.", MbIcon::Exclamation,
-         {"OK"}, p.pid()});
+        {"Vimbrel error", bad_name_text, MbIcon::Exclamation, {"OK"}, p.pid()});
     ASSERT_TRUE(box.hwnd);
-    EXPECT_EQ(find_window("Vimbrel", std::nullopt, p.pid()), nullptr);
+    EXPECT_EQ(find_window("Vimbrel", std::nullopt, p.pid()), nullptr)
+        << "a menu window came with the message";
     click_button(box.hwnd, IDOK);
     expect_exit_code(p, 0);
 }
 
 TEST_F(MenuShow, SectionWithoutExpandIsNoMenu) {
     ASSERT_TRUE(write_file(vimbrel_ini_path(), "[Tools]\r\nOriginX=500\r\nNumIcons=0\r\n"));
-    Process p = start_program("VIMBREL.EXE", in_quotes("Tools"));
+    Process p = start_menu(Menu{});
     const MessageBoxInfo box = expect_message_box(
-        {"Vimbrel error", "Bad command line parameter.  Cannot display menu.", MbIcon::Exclamation,
-         {"OK"}, p.pid()});
+        {"Vimbrel error", bad_name_text, MbIcon::Exclamation, {"OK"}, p.pid()});
     ASSERT_TRUE(box.hwnd);
     click_button(box.hwnd, IDOK);
     expect_exit_code(p, 0);
@@ -535,13 +458,16 @@ TEST_F(MenuShow, TooLongNameIsRefusedNotCut) {
     // The name cut to 31 characters would be this menu.
     Menu m;
     m.name = std::string(31, 'N');
-    write_settings(m);
-    Process p = start_program("VIMBREL.EXE", in_quotes(std::string(32, 'N')));
+    ASSERT_TRUE(write_menu(m));
+    Menu longer;
+    longer.name = std::string(32, 'N');
+    Process p = start_menu(longer);
     const MessageBoxInfo box = expect_message_box(
         {"Vimbrel error", "Bad command line parameter.  A menu name has at most 31 characters.",
          MbIcon::Exclamation, {"OK"}, p.pid()});
     ASSERT_TRUE(box.hwnd);
-    EXPECT_EQ(find_window("Vimbrel", std::nullopt, p.pid()), nullptr);
+    EXPECT_EQ(find_window("Vimbrel", std::nullopt, p.pid()), nullptr)
+        << "a menu window came with the message";
     click_button(box.hwnd, IDOK);
     expect_exit_code(p, 0);
 }
@@ -552,65 +478,89 @@ const char ctl3d_text[] =
 
 TEST_F(MenuShow, Use3DWithoutTheLibraryTellsAndGoesOn) {
     Menu m;
-    write_settings(m, "Use3D=1\r\n");
-    Process p = start_program("VIMBREL.EXE", in_quotes(m.name));
+    m.preferences = {{"Use3D", "1"}};
+    ASSERT_TRUE(write_menu(m));
+    Process p = start_menu(m);
     const MessageBoxInfo box =
         expect_message_box({"Vimbrel error:", ctl3d_text, MbIcon::Information, {"OK"}, p.pid()});
     ASSERT_TRUE(box.hwnd);
     EXPECT_EQ(find_window("Vimbrel", std::nullopt, p.pid()), nullptr) << "the message comes first";
     click_button(box.hwnd, IDOK);
-    expect_window("Vimbrel", title_of(m.name), p.pid());
+    expect_menu_window(m, p);
     // Nothing was written: the preference still asks for the library.
-    EXPECT_NE(read_file(vimbrel_ini_path()).value_or("").find("Use3D=1"), std::string::npos);
+    EXPECT_NE(read_file(vimbrel_ini_path()).value_or("").find("Use3D=1"), std::string::npos)
+        << "the file no longer asks for 3-D dialog boxes";
 }
 
+// The message comes before the start mode is chosen, whatever the command
+// line asks for.
 TEST_F(MenuShow, Use3DMessageComesInEveryStartMode) {
     Menu m;
-    write_settings(m, "Use3D=1\r\n");
-    // An empty command line (first-run setup): the message comes before the
-    // mode is chosen.
-    Process p = start_program("VIMBREL.EXE", "");
-    const MessageBoxInfo box =
-        expect_message_box({"Vimbrel error:", ctl3d_text, MbIcon::Information, {"OK"}, p.pid()});
-    ASSERT_TRUE(box.hwnd);
-    click_button(box.hwnd, IDOK);
-    expect_window_gone(box.hwnd);
+    m.preferences = {{"Use3D", "1"}};
+    ASSERT_TRUE(write_menu(m));
+    const struct {
+        const char* mode;
+        std::string arguments;
+    } modes[] = {
+        {"first-run setup: no name, no files", ""},
+        {"add to the named menu: a name and files", "\"Tools\" C:\\docs\\a.txt"},
+        {"add to a menu chosen: files only", "C:\\docs\\a.txt"},
+        {"show the menu: a name only", "\"Tools\""},
+    };
+    for (const auto& c : modes) {
+        SCOPED_TRACE(c.mode);
+        Process p = start_program("VIMBREL.EXE", c.arguments);
+        const MessageBoxInfo box = expect_message_box(
+            {"Vimbrel error:", ctl3d_text, MbIcon::Information, {"OK"}, p.pid()});
+        ASSERT_TRUE(box.hwnd);
+        EXPECT_EQ(top_level_windows(p.pid()), std::vector<HWND>{box.hwnd})
+            << "the program shows something else beside the message";
+        click_button(box.hwnd, IDOK);
+        expect_window_gone(box.hwnd);
+        p.kill();
+    }
 }
 
 struct StickyCase {
-    const char* preferences;
+    Keys preferences;
     bool right_button_held;
     bool topmost;
     bool accepts_files;  // a sticky menu takes dropped files instead of the capture
 };
 
 const StickyCase sticky_cases[] = {
-    {"", false, false, false},
-    {"StayForeground=1\r\n", false, false, false},
-    {"StickyMenus=1\r\n", false, false, true},
-    {"StickyMenus=1\r\nStayForeground=1\r\n", false, true, true},
-    {"StickyMenus=0\r\nStayForeground=1\r\n", true, true, true},
-    {"StickyMenus=1\r\nStayForeground=1\r\n", true, false, false},
+    {{}, false, false, false},
+    {{{"StayForeground", "1"}}, false, false, false},
+    {{{"StickyMenus", "1"}}, false, false, true},
+    {{{"StickyMenus", "1"}, {"StayForeground", "1"}}, false, true, true},
+    {{{"StickyMenus", "0"}, {"StayForeground", "1"}}, true, true, true},
+    {{{"StickyMenus", "1"}, {"StayForeground", "1"}}, true, false, false},
 };
 
-TEST_F(MenuShow, StickyMenusAndStayForeground) {
+// A sticky menu takes dropped files; with Stay in Foreground as well it
+// stays on top. The right button held at the start turns Sticky Menus round
+// for that menu. Nothing of it is written.
+TEST_F(MenuShow, StickyMenusTakeDropsAndStayForegroundKeepsThemOnTop) {
     // A window of the test to hold the right button on.
     Backdrop pad(RECT{900, 700, 1000, 800});
     for (const StickyCase& c : sticky_cases) {
-        SCOPED_TRACE(testing::Message() << c.preferences << (c.right_button_held ? " held" : ""));
+        SCOPED_TRACE(describe(c.preferences) +
+                     (c.right_button_held ? ", the right button held" : ""));
         Menu m;
-        write_settings(m, c.preferences);
+        m.preferences = c.preferences;
+        ASSERT_TRUE(write_menu(m));
         const std::string before = read_file(vimbrel_ini_path()).value_or("");
-        Process p = c.right_button_held
-                        ? start_program_holding({950, 750}, Button::Right, "VIMBREL.EXE",
-                                                in_quotes(m.name))
-                        : start_program("VIMBREL.EXE", in_quotes(m.name));
-        HWND w = expect_window("Vimbrel", title_of(m.name), p.pid());
+        Process p =
+            start_menu(m, c.right_button_held ? holding(Button::Right, {950, 750}) : Start{});
+        HWND w = expect_menu_window(m, p);
         if (c.right_button_held) release(Button::Right);
         if (!w) continue;
-        EXPECT_EQ((window_ex_style(w) & WS_EX_TOPMOST) != 0, c.topmost);
-        EXPECT_EQ((window_ex_style(w) & WS_EX_ACCEPTFILES) != 0, c.accepts_files);
-        EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before);
+        EXPECT_EQ((window_ex_style(w) & WS_EX_TOPMOST) != 0, c.topmost)
+            << (c.topmost ? "the menu is not topmost" : "the menu is topmost");
+        EXPECT_EQ((window_ex_style(w) & WS_EX_ACCEPTFILES) != 0, c.accepts_files)
+            << (c.accepts_files ? "the menu takes no dropped files"
+                                : "the menu takes dropped files");
+        EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before) << "the file was written";
         PostMessageA(w, WM_CLOSE, 0, 0);
         expect_exit_code(p, 0);
     }
@@ -619,10 +569,10 @@ TEST_F(MenuShow, StickyMenusAndStayForeground) {
 TEST_F(MenuShow, AltF4ClosesTheMenu) {
     Menu m;
     m.icons = missing_icons(2);
-    write_settings(m);
-    Opened o = open_menu(m.name);
+    ASSERT_TRUE(write_menu(m));
+    OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
-    const RECT last = cell_rect(RECT{360, 280, 480, 320}, 2, 2, 1003);
+    const RECT last = cell_rect(m, 2);
     ASSERT_TRUE(expect_until([&] { return shows_normal_look(capture_screen(last)); },
                              "the menu painted"));
     ASSERT_TRUE(activate(o.window));
@@ -640,25 +590,25 @@ TEST_F(MenuShow, ALineWithoutEqualsHidesItsKeyFromPaintingAsFromLaunching) {
     const struct {
         const char* what;
         std::string keys;
-        int cells;
+        int icons_shown;
     } cases[] = {
         // No order: both cells are bare, and a click starts nothing.
-        {"a bare Icon Order", "NumIcons=2\r\nIcon Order\r\nIcon Order=AB\r\n", 3},
+        {"a bare Icon Order", "NumIcons=2\r\nIcon Order\r\nIcon Order=AB\r\n", 2},
         // No count: the Config icon alone.
-        {"a bare NumIcons", "NumIcons\r\nNumIcons=2\r\nIcon Order=AB\r\n", 1},
+        {"a bare NumIcons", "NumIcons\r\nNumIcons=2\r\nIcon Order=AB\r\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(write_file(vimbrel_ini_path(),
                                "[Tools]\r\nExpand=1003\r\nOriginX=500\r\nOriginY=300\r\n" +
                                    c.keys + icons));
-        Opened o = open_menu("Tools");
+        // The menu as it must show: this many cells without images.
+        Menu shown;
+        shown.icons = missing_icons(c.icons_shown);
+        OpenMenu o = open_menu(shown);
         ASSERT_TRUE(o.window);
-        const RECT window{480 - 40 * c.cells, 280, 480, 320};
-        ASSERT_TRUE(expect_until([&] { return same_rect(window, window_rect(o.window)); },
-                                 "the menu placed at " + describe(window)));
-        if (c.cells > 1) {
-            const RECT first = cell_rect(window, 1, c.cells - 1, 1003);
+        if (c.icons_shown > 0) {
+            const RECT first = cell_rect(shown, 1);
             EXPECT_TRUE(expect_until([&] { return shows_normal_look(capture_screen(first)); },
                                      "cell 1 bare, as the key reads see it"));
             EXPECT_TRUE(click(rect_centre(first)));

@@ -6,7 +6,7 @@
 
 #include "tests/winlib/winlib.h"
 
-using namespace bench;
+using namespace winlib;
 
 namespace {
 
@@ -33,47 +33,52 @@ struct Probe {
             if (l == line) return true;
         return false;
     }
-    // The recorded events of one kind ("key", "drop"/"file", mouse: the rest).
-    // Modifier keys go with the keys they modify: Wine may let go of a
-    // modifier that X believes up, and the library presses it again, which
-    // the window sees as a repeated key-down.
+    // The recorded events of one kind ("key", "drop"/"file", the buttons);
+    // the probe's other lines tell how it started and ended. Modifier keys
+    // go with the keys they modify: Wine may let go of a modifier that X
+    // believes up, and the library presses it again, which the window sees
+    // as a repeated key-down.
     enum Kind { mouse, keys, drops };
     std::vector<std::string> events(Kind kind) const {
         std::vector<std::string> out;
         for (const std::string& l : lines()) {
-            if (l.rfind("cmdline ", 0) == 0 || l.rfind("lbutton ", 0) == 0 ||
-                l.rfind("cwd ", 0) == 0 || l == "painted")
-                continue;
-            bool is_key = l.rfind("key ", 0) == 0;
-            bool is_drop = l.rfind("drop ", 0) == 0 || l.rfind("file ", 0) == 0;
-            bool is_modifier = l.rfind("key 16 ", 0) == 0 || l.rfind("key 17 ", 0) == 0 ||
-                               l.rfind("key 18 ", 0) == 0;
-            Kind k = is_key ? keys : is_drop ? drops : mouse;
-            if (k == kind && !is_modifier) out.push_back(l);
+            auto starts = [&](const char* prefix) { return l.rfind(prefix, 0) == 0; };
+            const bool is_key = starts("key ");
+            const bool is_drop = starts("drop ") || starts("file ");
+            const bool is_mouse = starts("ldown ") || starts("lup ") || starts("ldbl ") ||
+                                  starts("rdown ") || starts("rup ");
+            const bool is_modifier = starts("key 16 ") || starts("key 17 ") || starts("key 18 ");
+            if ((kind == keys && is_key && !is_modifier) || (kind == drops && is_drop) ||
+                (kind == mouse && is_mouse))
+                out.push_back(l);
         }
         return out;
     }
     POINT screen(POINT client) const { return client_to_screen(hwnd, client); }
 };
 
-class Winlib : public BenchTest {
+class Winlib : public WinTest {
 protected:
     // Starts a probe at (x, y), w by h, and waits for its first paint.
     Probe start_probe(RECT r = {200, 150, 500, 350}, bool accepts_drops = true,
                       const std::string& name = "probe") {
         Probe p;
-        p.log = temp_dir() + "bench-" + name + ".log";
+        p.log = temp_dir() + "probe-" + name + ".log";
         delete_file(p.log);
         char rect[64];
         std::snprintf(rect, sizeof rect, "%ld %ld %ld %ld", r.left, r.top, r.right - r.left,
                       r.bottom - r.top);
-        SetEnvironmentVariableA("BENCH_PROBE_LOG", p.log.c_str());
-        SetEnvironmentVariableA("BENCH_PROBE_RECT", rect);
-        SetEnvironmentVariableA("BENCH_PROBE_NODROP", accepts_drops ? "0" : "1");
+        SetEnvironmentVariableA("INPUT_PROBE_LOG", p.log.c_str());
+        SetEnvironmentVariableA("INPUT_PROBE_RECT", rect);
+        SetEnvironmentVariableA("INPUT_PROBE_NODROP", accepts_drops ? "0" : "1");
         p.process = start_program("input_probe.exe");
-        EXPECT_TRUE(p.process) << "error " << p.process.start_error();
-        p.hwnd = expect_window("BenchProbe", "Bench probe", p.process.pid());
-        expect_until([&] { return p.has("painted"); }, "probe painted");
+        EXPECT_TRUE(p.process) << "input_probe.exe did not start: error "
+                               << p.process.start_error();
+        p.hwnd = expect_window("InputProbe", "Input probe", p.process.pid());
+        expect_until([&] { return p.has("painted"); }, "the probe painted", [&] {
+            return describe_process(p.process.pid()) + "; its record: " +
+                   read_file(p.log).value_or("none");
+        });
         return p;
     }
 };
@@ -139,10 +144,10 @@ TEST_F(Winlib, PassesTheCommandLineExactly) {
     };
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
-        std::string log = temp_dir() + "bench-cmdline.log";
+        std::string log = temp_dir() + "probe-cmdline.log";
         delete_file(log);
-        SetEnvironmentVariableA("BENCH_PROBE_LOG", log.c_str());
-        SetEnvironmentVariableA("BENCH_PROBE_RECT", "600 600 100 100");
+        SetEnvironmentVariableA("INPUT_PROBE_LOG", log.c_str());
+        SetEnvironmentVariableA("INPUT_PROBE_RECT", "600 600 100 100");
         Process p = start_process(exe, line, windows_dir());
         ASSERT_TRUE(p) << "error " << p.start_error();
         expect_until([&] { return read_file(log).value_or("").find("painted") != std::string::npos; },
@@ -206,10 +211,10 @@ TEST_F(Winlib, AProgramStartedWhileTheButtonIsHeldSeesItDown) {
     Probe first = start_probe({100, 100, 300, 300}, true, "first");
     ASSERT_TRUE(first.hwnd);
     EXPECT_TRUE(first.has("lbutton up"));  // started with no button held
-    std::string log = temp_dir() + "bench-second.log";
+    std::string log = temp_dir() + "probe-second.log";
     delete_file(log);
-    SetEnvironmentVariableA("BENCH_PROBE_LOG", log.c_str());
-    SetEnvironmentVariableA("BENCH_PROBE_RECT", "700 100 100 100");
+    SetEnvironmentVariableA("INPUT_PROBE_LOG", log.c_str());
+    SetEnvironmentVariableA("INPUT_PROBE_RECT", "700 100 100 100");
     Process second = start_program_holding(first.screen({50, 60}), Button::Left, "input_probe.exe");
     ASSERT_TRUE(second);
     expect_until([&] { return read_file(log).value_or("").find("lbutton") != std::string::npos; },
@@ -289,7 +294,9 @@ TEST_F(Winlib, AWindowThatTakesNoFilesRefusesTheDrop) {
 
 // ------------------------------------------------------------- the fixture
 
-TEST_F(Winlib, LeavesProgramsAndSettingsBehind) {
+// The first of a pair: this test leaves programs, held input and settings
+// files behind, and the next one finds none of them.
+TEST_F(Winlib, ATestLeavesProgramsInputAndSettingsBehind) {
     ASSERT_TRUE(write_file(vimbrel_ini_path(), "[Vimbrel menu list]\r\nTools=1\r\n"));
     ASSERT_TRUE(write_file(pommick_ini_path(), "[Desktop]\r\n"));
     Probe p = start_probe();
@@ -299,16 +306,16 @@ TEST_F(Winlib, LeavesProgramsAndSettingsBehind) {
     ASSERT_TRUE(press_modifiers(mod_shift));
 }
 
-TEST_F(Winlib, StartsOnAClearDesktopWithNoSettings) {
-    EXPECT_FALSE(find_window("BenchProbe"));
-    EXPECT_FALSE(find_message_box("Left"));
+TEST_F(Winlib, TheNextTestFindsNoneOfThem) {
+    EXPECT_FALSE(find_window("InputProbe")) << "the probe's window is still there";
+    EXPECT_FALSE(find_message_box("Left")) << "the message box is still there";
     for (DWORD pid : process_ids()) {
         std::string name = process_name(pid);
-        EXPECT_NE(name, "input_probe.exe");
-        EXPECT_NE(name, "msgbox_probe.exe");
+        EXPECT_NE(name, "input_probe.exe") << "the probe still runs";
+        EXPECT_NE(name, "msgbox_probe.exe") << "the message box program still runs";
     }
-    EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
-    EXPECT_FALSE(GetAsyncKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000) << "the left button is still down";
+    EXPECT_FALSE(GetAsyncKeyState(VK_SHIFT) & 0x8000) << "Shift is still down";
     expect_file(vimbrel_ini_path(), std::nullopt);
     expect_file(pommick_ini_path(), std::nullopt);
 }
@@ -321,7 +328,7 @@ TEST_F(Winlib, EndingEverythingLeftSparesWinesOwnProcesses) {
     GetWindowThreadProcessId(GetDesktopWindow(), &desktop);
     EXPECT_TRUE(process_running(desktop)) << process_name(desktop);
     EXPECT_TRUE(process_running(GetCurrentProcessId()));
-    // The bench still works: a program starts and shows its window.
+    // The Wine session still works: a program starts and shows its window.
     Probe again = start_probe();
     EXPECT_TRUE(again.hwnd);
 }

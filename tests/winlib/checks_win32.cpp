@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace bench {
+namespace winlib {
 
 namespace {
 
@@ -17,6 +17,28 @@ std::string describe_box(const MessageBoxInfo& b) {
     return s;
 }
 
+BOOL CALLBACK collect_all(HWND hwnd, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+    return TRUE;
+}
+
+// The top-level windows of process `pid` (hidden ones too) or, for pid 0,
+// the visible ones of class `cls`: what a test saw instead of its window.
+std::string describe_windows(std::string_view cls, DWORD pid) {
+    std::vector<HWND> all;
+    EnumWindows(collect_all, reinterpret_cast<LPARAM>(&all));
+    std::string s;
+    for (HWND w : all) {
+        if (pid ? window_pid(w) != pid : !IsWindowVisible(w) || window_class(w) != cls) continue;
+        char title[256];
+        const int n = GetWindowTextA(w, title, sizeof title);
+        s += s.empty() ? "" : ", ";
+        s += "class \"" + window_class(w) + "\" titled \"" + std::string(title, n > 0 ? n : 0) +
+             "\"" + (IsWindowVisible(w) ? "" : " (hidden)");
+    }
+    return s.empty() ? "none" : s;
+}
+
 }  // namespace
 
 bool expect_until(const std::function<bool()>& done, std::string_view what, DWORD timeout_ms,
@@ -26,14 +48,26 @@ bool expect_until(const std::function<bool()>& done, std::string_view what, DWOR
     return false;
 }
 
+bool expect_until(const std::function<bool()>& done, std::string_view what,
+                  const std::function<std::string()>& seen, DWORD timeout_ms, Where where) {
+    if (wait_until(done, timeout_ms)) return true;
+    FAIL_AT(where) << "not seen within " << timeout_ms << " ms: " << what
+                   << "\n  seen instead: " << seen();
+    return false;
+}
+
 HWND expect_window(std::string_view cls, std::optional<std::string> title, DWORD pid,
                    DWORD timeout_ms, Where where) {
     HWND w = wait_window(cls, title, pid, timeout_ms);
-    if (!w)
-        FAIL_AT(where) << "no window of class \"" << cls << "\""
-                       << (title ? " titled \"" + *title + "\"" : std::string())
-                       << " within " << timeout_ms << " ms";
-    return w;
+    if (w) return w;
+    const std::string seen =
+        pid ? describe_process(pid) + ", its top-level windows: " + describe_windows(cls, pid)
+            : "visible windows of that class: " + describe_windows(cls, 0);
+    FAIL_AT(where) << "not seen within " << timeout_ms << " ms: a window of class \"" << cls
+                   << "\"" << (title ? " titled \"" + *title + "\"" : std::string())
+                   << (pid ? " of process " + std::to_string(pid) : std::string())
+                   << "\n  seen instead: " << seen;
+    return nullptr;
 }
 
 bool expect_window_gone(HWND hwnd, DWORD timeout_ms, Where where) {
@@ -50,11 +84,13 @@ bool expect_exit_code(const Process& p, DWORD code, DWORD timeout_ms, Where wher
     }
     std::optional<DWORD> got = p.wait_exit(timeout_ms);
     if (!got) {
-        FAIL_AT(where) << "process " << p.pid() << " still runs after " << timeout_ms << " ms";
+        FAIL_AT(where) << "not seen within " << timeout_ms << " ms: process " << p.pid()
+                       << " ending with exit code " << code << "\n  seen instead: it still runs";
         return false;
     }
     if (*got != code) {
-        FAIL_AT(where) << "exit code " << *got << ", expected " << code;
+        FAIL_AT(where) << "process " << p.pid() << " ended with exit code " << *got
+                       << ", expected " << code;
         return false;
     }
     return true;
@@ -81,8 +117,12 @@ bool expect_file(const std::string& path, std::optional<std::string> text, Where
 MessageBoxInfo expect_message_box(const ExpectedBox& want, DWORD timeout_ms, Where where) {
     HWND box = wait_message_box(want.caption, want.pid, timeout_ms);
     if (!box) {
-        FAIL_AT(where) << "no message box \"" << want.caption << "\" within " << timeout_ms
-                       << " ms";
+        FAIL_AT(where) << "not seen within " << timeout_ms << " ms: a message box \""
+                       << want.caption << "\""
+                       << (want.pid ? "\n  seen instead: " + describe_process(want.pid) +
+                                          ", its top-level windows: " +
+                                          describe_windows("", want.pid)
+                                    : std::string());
         return {};
     }
     MessageBoxInfo got = read_message_box(box);
@@ -126,7 +166,7 @@ BOOL CALLBACK destroy_own(HWND hwnd, LPARAM) {
 
 }  // namespace
 
-void BenchTest::SetUp() {
+void WinTest::SetUp() {
     // Whatever an earlier test program left behind (it crashed, or was ended
     // on a time-out) goes first, once per program.
     static bool swept = false;
@@ -138,7 +178,7 @@ void BenchTest::SetUp() {
     before_ = process_ids();
 }
 
-void BenchTest::TearDown() {
+void WinTest::TearDown() {
     release_all_input();
     // The windows of processes started during the test, to see them go.
     std::vector<HWND> theirs;
@@ -155,4 +195,4 @@ void BenchTest::TearDown() {
     });
 }
 
-}  // namespace bench
+}  // namespace winlib

@@ -1,4 +1,4 @@
-// benchdrop.dll: a WH_GETMESSAGE hook that drop_files plants in the thread of
+// winlib_drop_hook.dll: a WH_GETMESSAGE hook that drop_files plants in the thread of
 // a target window. It runs inside the target's process, so the drop block it
 // makes with GlobalAlloc is the target's own memory, as with a drop from a
 // file manager; a handle made in another process would mean nothing there.
@@ -12,13 +12,13 @@
 
 namespace {
 
-using bench::drop::Request;
+using winlib::drop::Request;
 
 // A DROPFILES block with the paths as wide text, as a file manager of this
 // system makes it. fNC tells whether the point lies outside the client area.
 HGLOBAL make_drop(const Request& req) {
     HWND target = reinterpret_cast<HWND>(static_cast<UINT_PTR>(req.target));
-    DWORD size = req.paths_size > bench::drop::paths_capacity ? bench::drop::paths_capacity
+    DWORD size = req.paths_size > winlib::drop::paths_capacity ? winlib::drop::paths_capacity
                                                                : req.paths_size;
     // Count the wide characters first; every path keeps its NUL.
     size_t wide_chars = 1;  // the final NUL
@@ -58,7 +58,7 @@ HGLOBAL make_drop(const Request& req) {
 // Turns the wake message into the drop when a request for it is waiting.
 void take_request(MSG* msg) {
     char name[64];
-    std::snprintf(name, sizeof name, "%s%lu", bench::drop::mapping_prefix, GetCurrentThreadId());
+    std::snprintf(name, sizeof name, "%s%lu", winlib::drop::mapping_prefix, GetCurrentThreadId());
     HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
     if (!mapping) return;
     auto* req = static_cast<Request*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0,
@@ -84,9 +84,9 @@ void take_request(MSG* msg) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK bench_drop_hook(int code, WPARAM wp,
+extern "C" __declspec(dllexport) LRESULT CALLBACK winlib_drop_hook(int code, WPARAM wp,
                                                                   LPARAM lp) {
-    static const UINT wake = RegisterWindowMessageA(bench::drop::wake_message);
+    static const UINT wake = RegisterWindowMessageA(winlib::drop::wake_message);
     // Only a message being taken off the queue: a peek that leaves it there
     // would otherwise make a second drop block.
     if (code == HC_ACTION && wp == PM_REMOVE) {

@@ -1,19 +1,19 @@
-// The drop request that drop_files leaves for benchdrop.dll in a named file
+// The drop request that drop_files leaves for winlib_drop_hook.dll in a named file
 // mapping: the test program writes it, the hook in the target's thread reads
 // it, makes the drop block there and marks the request taken.
 #pragma once
 
 #include <windows.h>
 
-namespace bench::drop {
+namespace winlib::drop {
 
 // Posted to the target window to wake its thread; the hook turns this very
 // message into the WM_DROPFILES. wParam carries the request's sequence.
-constexpr const char* wake_message = "Bench drop wake";
+constexpr const char* wake_message = "Winlib drop wake";
 // The mapping's name is this prefix and the target thread id in decimal.
-constexpr const char* mapping_prefix = "BenchDropRequest";
-constexpr const char* hook_export = "bench_drop_hook";
-constexpr const char* hook_dll = "benchdrop.dll";
+constexpr const char* mapping_prefix = "WinlibDropRequest";
+constexpr const char* hook_export = "winlib_drop_hook";
+constexpr const char* hook_dll = "winlib_drop_hook.dll";
 
 // Room for the paths, each ended by a NUL, with one more NUL after the last.
 constexpr DWORD paths_capacity = 32768;
@@ -27,4 +27,4 @@ struct Request {
     char paths[paths_capacity];
 };
 
-}  // namespace bench::drop
+}  // namespace winlib::drop

@@ -1,4 +1,4 @@
-// Real file drops: see drop_files in winlib.h and benchdrop.dll.
+// Real file drops: see drop_files in winlib.h and winlib_drop_hook.dll.
 #include "tests/winlib/winlib.h"
 
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "tests/winlib/drop_request_win32.h"
 
-namespace bench {
+namespace winlib {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool drop_files(HWND target, POINT client_point, const std::vector<std::string>&
     return taken;
 }
 
-}  // namespace bench
+}  // namespace winlib

@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-namespace bench {
+namespace winlib {
 
 namespace {
 
@@ -237,4 +237,4 @@ void release_all_input() {
         if (is_down(vk)) key_up(vk);
 }
 
-}  // namespace bench
+}  // namespace winlib

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace bench {
+namespace winlib {
 
 const char* to_string(MbIcon icon) {
     switch (icon) {
@@ -211,4 +211,4 @@ bool click_button_text(HWND dialog, std::string_view text) {
     return false;
 }
 
-}  // namespace bench
+}  // namespace winlib

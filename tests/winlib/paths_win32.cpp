@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace bench {
+namespace winlib {
 
 std::string program_dir() {
     char buf[MAX_PATH];
@@ -81,4 +81,4 @@ void reset_settings() {
     delete_file(pommick_ini_path());
 }
 
-}  // namespace bench
+}  // namespace winlib

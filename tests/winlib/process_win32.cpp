@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 
-namespace bench {
+namespace winlib {
 
 Process::Process(HANDLE process, DWORD pid, DWORD tid)
     : handle_(process), pid_(pid), tid_(tid) {}
@@ -110,7 +111,7 @@ std::string lower(std::string s) {
     return s;
 }
 
-// Wine's own processes of the prefix: ending one would break the bench. The
+// Wine's own processes of the prefix: ending one would break the Wine session. The
 // desktop's explorer.exe is kept by its id: another explorer.exe is a folder
 // window that a test opened.
 bool is_wine_service(const std::string& name) {
@@ -144,6 +145,24 @@ bool process_running(DWORD pid) {
     return alive;
 }
 
+std::string describe_process(DWORD pid) {
+    if (pid == 0) return "the process did not start";
+    const std::string name = process_name(pid);
+    const std::string who =
+        "process " + std::to_string(pid) + (name.empty() ? "" : " (" + name + ")");
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
+    if (!h) return who + " is gone";
+    const bool ended = WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
+    DWORD code = 0;
+    if (ended) GetExitCodeProcess(h, &code);
+    CloseHandle(h);
+    if (!ended) return who + " still runs";
+    // Exception codes read best in hexadecimal, as the platform writes them.
+    char shown[16];
+    std::snprintf(shown, sizeof shown, code >= 0x10000000 ? "0x%08lX" : "%lu", code);
+    return who + " has ended with exit code " + shown;
+}
+
 void end_process(DWORD pid) {
     HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
     if (!h) return;
@@ -173,4 +192,4 @@ void end_processes_started_since(const std::vector<DWORD>& before) {
     }
 }
 
-}  // namespace bench
+}  // namespace winlib

@@ -1,7 +1,7 @@
 // Reading screen pixels: what a person sees, whichever process drew it.
 #include "tests/winlib/winlib.h"
 
-namespace bench {
+namespace winlib {
 
 Dib::Dib(int width, int height) : width_(width), height_(height) {
     if (width <= 0 || height <= 0) return;
@@ -61,4 +61,4 @@ bool wait_pixel(POINT p, COLORREF colour, DWORD timeout_ms) {
     return wait_until([&] { return screen_pixel(p) == colour; }, timeout_ms);
 }
 
-}  // namespace bench
+}  // namespace winlib

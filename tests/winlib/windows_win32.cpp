@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace bench {
+namespace winlib {
 
 void pump_messages() {
     MSG msg;
@@ -138,4 +138,4 @@ bool activate(HWND hwnd) {
         5000);
 }
 
-}  // namespace bench
+}  // namespace winlib

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bench {
+namespace winlib {
 
 using Where = std::source_location;
 
@@ -52,7 +52,7 @@ void reset_settings();
 
 // ---------------------------------------------------------------- processes
 // A started process. Move-only; destruction closes the handles but does not
-// end the process (BenchTest::TearDown ends every process a test started).
+// end the process (WinTest::TearDown ends every process a test started).
 class Process {
 public:
     Process() = default;
@@ -99,6 +99,9 @@ Process start_program(std::string_view file_in_bin, std::string_view args = {},
 std::vector<DWORD> process_ids();
 std::string process_name(DWORD pid);
 bool process_running(DWORD pid);
+// What became of a process, for failure messages: "process 292
+// (input_probe.exe) still runs", "... has ended with exit code 1".
+std::string describe_process(DWORD pid);
 // Ends one process by id and waits (bounded) until it is gone.
 void end_process(DWORD pid);
 // Ends every process that is not in `before`, is not this one and is not one
@@ -269,7 +272,7 @@ bool wait_pixel(POINT screen, COLORREF colour, DWORD timeout_ms = default_timeou
 // Drops files on `target` at `client_point` the way a file manager's drop
 // arrives: the pointer moves there, and the drop block (DROPFILES, wide
 // paths) is made with GlobalAlloc INSIDE the target's process by the hook DLL
-// benchdrop.dll, then handed to the window as WM_DROPFILES, so DragQueryFile,
+// winlib_drop_hook.dll, then handed to the window as WM_DROPFILES, so DragQueryFile,
 // DragQueryPoint and DragFinish work on it. The window (or the nearest
 // ancestor) must accept files (WS_EX_ACCEPTFILES), as with a real drop.
 // True once the target's thread has taken the drop message.
@@ -280,6 +283,13 @@ bool drop_files(HWND target, POINT client_point, const std::vector<std::string>&
 // Each adds a failure at the caller's line when the condition does not hold.
 bool expect_until(const std::function<bool()>& done, std::string_view what,
                   DWORD timeout_ms = default_timeout_ms, Where where = Where::current());
+// The same; the failure also says what `seen` describes once the wait is over.
+bool expect_until(const std::function<bool()>& done, std::string_view what,
+                  const std::function<std::string()>& seen, DWORD timeout_ms = default_timeout_ms,
+                  Where where = Where::current());
+// When no such window comes, the failure says what became of process `pid`
+// (still running, ended with its exit code, never started) and which
+// top-level windows it has.
 HWND expect_window(std::string_view cls, std::optional<std::string> title = {}, DWORD pid = 0,
                    DWORD timeout_ms = default_timeout_ms, Where where = Where::current());
 bool expect_window_gone(HWND hwnd, DWORD timeout_ms = default_timeout_ms,
@@ -298,7 +308,7 @@ bool expect_file(const std::string& path, std::optional<std::string> text,
 // go of held input, ends every process started during the test, destroys the
 // test thread's own windows and waits until their windows have gone, so one
 // failing test never spoils the next.
-class BenchTest : public ::testing::Test {
+class WinTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -307,4 +317,4 @@ private:
     std::vector<DWORD> before_;
 };
 
-}  // namespace bench
+}  // namespace winlib

@@ -1,6 +1,6 @@
-// What the launch and conversation tests share: copies of the test peer
-// under names of their own, the peer's record read back, a one-menu
-// settings file, and starting an icon with a real click.
+// The test peer of the end-to-end tests: copies of testpeer.exe under names
+// of their own in fresh directories, what each recorded read back, and the
+// answers it received in the properties conversation.
 #pragma once
 
 #include <windows.h>
@@ -8,18 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/winlib/winlib.h"
 
-namespace launchtest {
+namespace e2e {
 
-using namespace bench;
+using namespace winlib;
 
 // A copy of testpeer.exe: it reads <dir>\<name>.script and appends to
 // <dir>\<name>.record.
@@ -64,17 +62,17 @@ inline std::string fresh_dir(const std::string& tag) {
     return dir;
 }
 
-// The base of the launch tests: fresh directories for the peers, removed
-// again once the test's processes have ended.
-class PeerTest : public BenchTest {
+// The base of the tests that copy peers or plant files: fresh directories,
+// removed again once the test's processes have ended.
+class PeerTest : public WinTest {
 protected:
     void TearDown() override {
-        BenchTest::TearDown();
+        WinTest::TearDown();
         for (const auto& d : dirs_) remove_tree(d);
     }
 
     std::string fresh_dir(const std::string& tag) {
-        dirs_.push_back(launchtest::fresh_dir(tag));
+        dirs_.push_back(e2e::fresh_dir(tag));
         return dirs_.back();
     }
 
@@ -172,80 +170,18 @@ inline std::vector<Answer> answers(const Peer& p) {
     return out;
 }
 
-// A menu that unrolls downwards from (500, 200): its window spans y 220 to
-// 260 + 40N, the icon next to the origin first and the Config icon at the
-// far end, so cell k is the (N - k)-th cell from the top.
-struct IconKeys {
-    char letter = 'A';
-    std::vector<std::pair<std::string, std::string>> keys;  // "" = "Icon %c" itself
-};
-
-struct MenuSetup {
-    std::string name = "Launch";
-    std::vector<IconKeys> icons;
-    std::vector<std::pair<std::string, std::string>> preferences;
-};
-
-inline void write_menu(const MenuSetup& m) {
-    std::string t = "[Preferences]\r\n";
-    for (const auto& [k, v] : m.preferences) t += k + "=" + v + "\r\n";
-    t += "[Vimbrel menu list]\r\nNumMenus=1\r\nMenu 1=" + m.name + "\r\n";
-    std::string order;
-    for (const auto& i : m.icons) order += i.letter;
-    t += "[" + m.name + "]\r\nExpand=1006\r\nOriginX=500\r\nOriginY=200\r\nNumIcons=" +
-         std::to_string(m.icons.size()) + "\r\nIcon Order=" + order + "\r\n";
-    for (const auto& i : m.icons)
-        for (const auto& [k, v] : i.keys)
-            t += std::string("Icon ") + i.letter + (k.empty() ? "" : " ") + k + "=" + v + "\r\n";
-    ASSERT_TRUE(write_file(vimbrel_ini_path(), t));
+// The answers as "<kind> <item>", in order of arrival.
+inline std::vector<std::string> kinds_and_items(const std::vector<Answer>& as) {
+    std::vector<std::string> out;
+    for (const auto& a : as) out.push_back(a.kind + " " + a.item);
+    return out;
 }
 
-struct OpenMenu {
-    Process process;
-    HWND window = nullptr;
-};
+// A peer script that asks for all three properties and waits for each answer.
+inline const std::string fetch_all =
+    "initiate SHELL APPPROPERTIES\n"
+    "request GETICON\n"
+    "request GETDESCRIPTION\n"
+    "request GETWORKINGDIR\n";
 
-inline OpenMenu open_menu(const MenuSetup& m, const std::string& work_dir = {},
-                          Where where = Where::current()) {
-    OpenMenu o;
-    o.process = start_program("VIMBREL.EXE", in_quotes(m.name), work_dir);
-    o.window = expect_window("Vimbrel", "Vimbrel menu: \"" + m.name + "\"", o.process.pid(),
-                             default_timeout_ms, where);
-    // Placed from its origin once created: 20 pixels below (500, 200).
-    const int height = 40 * (static_cast<int>(m.icons.size()) + 1);
-    if (o.window &&
-        !expect_until([&] { const RECT r = window_rect(o.window);
-                            return r.left == 480 && r.top == 220 && r.bottom == 220 + height; },
-                      "the menu in its place", default_timeout_ms, where))
-        o.window = nullptr;
-    return o;
-}
-
-inline POINT cell_in_window(HWND menu, int k) {
-    const RECT r = window_rect(menu);
-    const int n = (r.bottom - r.top) / 40 - 1;
-    return {20, 40 * (n - k) + 20};
-}
-
-inline POINT cell_centre(HWND menu, int k) {
-    const RECT r = window_rect(menu);
-    const POINT p = cell_in_window(menu, k);
-    return {r.left + p.x, r.top + p.y};
-}
-
-// A real click on cell k with `mods` held from before the press until
-// `launched` says the launch has happened: the menu reads the keys when it
-// starts the icon, which may be after the button is up again.
-inline void click_cell(HWND menu, int k, unsigned mods = 0,
-                       const std::function<bool()>& launched = {}) {
-    ASSERT_TRUE(move_to(cell_centre(menu, k)));
-    if (mods) { ASSERT_TRUE(press_modifiers(mods)); }
-    EXPECT_TRUE(press());
-    EXPECT_TRUE(release());
-    if (mods) {
-        if (launched) { EXPECT_TRUE(wait_until(launched)) << "the launch did not happen"; }
-        release_modifiers(mods);
-    }
-}
-
-}  // namespace launchtest
+}  // namespace e2e

@@ -10,36 +10,40 @@
 #include <string_view>
 
 #include "common/ctl3d_win32.h"
+#include "common/handles_win32.h"
+#include "common/section_view.h"
 #include "menu/caption_help.h"
 #include "menu/geometry.h"
 #include "menu/menu_input.h"
-#include "common/section_view.h"
 
 namespace vimbrel {
 
-// What start-up reads once for the whole instance.
+// What start-up reads once for the whole instance; everything of the menu
+// window itself is in its MenuWindow.
 struct App {
     HINSTANCE instance = nullptr;
     // [Preferences] as read once at start, in one go: start-up and the
     // window's creation take their preferences from it.
-    SectionEntries preferences;
+    SectionView preferences{{}};
     Ctl3d ctl3d;                  // the 3-D flag and the library's entry points
-    int icon_borders = 1;         // [Preferences] IconBorders; 1 while config mode lasts
-    int sticky = 0;               // [Preferences] StickyMenus, after the right-button toggle
     int dos_icon_method = 0;      // [Preferences] SetDOSIcon
-    HWND menu_window = nullptr;
-    HWND caption_window = nullptr;  // the open caption help label, if any
-    bool caption_slot_taken = false;  // the icon properties dialog is open: no label
 };
 extern App g_app;
+
+// What start-up hands the window it creates (its creation parameter).
+struct MenuStart {
+    std::string menu_name;
+    bool icon_borders = true;     // [Preferences] IconBorders
+    bool sticky = false;          // [Preferences] StickyMenus, after the right-button toggle
+};
 
 // What the last successful launch started; the conversation answers from it.
 struct LaunchRecord {
     DWORD process_id = 0;         // the started process (0: nothing launched yet)
-    HANDLE process = nullptr;     // its handle, to see it end; may be null
+    OwnedHandle process;          // its handle, to see it end; may be null
     std::string description;      // caption of the launched icon
     std::string working_dir;      // directory passed to the shell
-    HICON icon = nullptr;         // the launched cell's image, as painted
+    OwnedIcon icon;               // the launched cell's image, as painted
     int icon_method = 0;          // SetDOSIcon at the moment of the launch
 };
 
@@ -53,19 +57,22 @@ struct Conversation {
 };
 
 // One per instance; made when the window is created (its creation parameter
-// is the menu name) and released when it is destroyed.
+// is a MenuStart) and released when it is destroyed.
 struct MenuWindow {
     HWND hwnd = nullptr;
     std::string menu_name;        // at most 31 characters
-    InputState input;             // mode, N, direction, press and selection state
-    HBITMAP normal_bitmap = nullptr;
-    HBITMAP selection_bitmap = nullptr;  // loaded on first use
+    bool icon_borders = true;     // from start-up; on while config mode lasts
+    InputState input;             // mode, N, direction, Sticky Menus, presses, selection
+    OwnedBitmap normal_bitmap;
+    OwnedBitmap selection_bitmap; // loaded on first use
     // Without icon borders: a copy of what lay below the window when it was
     // moved there. Window surfaces (Wine's, a compositor's) do not keep the
     // old screen pixels, so the cells are painted from this copy instead.
-    HBITMAP backdrop = nullptr;
+    OwnedBitmap backdrop;
     Rect backdrop_rect;           // screen rectangle the copy shows
     CaptionHelp caption;
+    HWND caption_window = nullptr;     // the open caption help label, if any
+    bool caption_slot_taken = false;   // the icon properties dialog is open: no label
     LaunchRecord launch;
     Conversation conversation;
     // Inside a launch or the close wait the record is in use: a close that

@@ -1,4 +1,5 @@
-// Resource numbers of the menu program, shared by the .rc file and the code.
+// Resource numbers of the menu program, shared by the .rc file and the code,
+// grouped by kind and, for dialogs, by dialog.
 // Stored icon records address the program's own icons by index, and the
 // shell counts icons in the order of their numbers: keep the icon numbers
 // ascending in the order About, main, Config, document, program, DOS.
@@ -24,3 +25,13 @@
 
 // Strings
 #define IDS_CONFIGURE    5    // "Configure this menu"
+
+// Dialogs and their controls. OK is IDOK (1) and Cancel IDCANCEL (2) in
+// every dialog. Controls that no other program or document refers to by
+// number have ours, from 1100 up, clear of the fixed ones.
+#define IDC_STATIC       -1   // labels and frame lines that nothing refers to
+
+// About dialog
+#define IDD_ABOUT          124
+#define IDC_ABOUT_ICON     1100  // the program's icon IDI_ABOUT
+#define IDC_ABOUT_VERSION  1101  // "Vimbrel version 1.21"

@@ -1,0 +1,29 @@
+#include "menu/dialogs/about_dialog_win32.h"
+
+#include "common/dialog_win32.h"
+#include "resources/vimbrel/resource.h"
+
+namespace vimbrel {
+
+namespace {
+
+INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    if (shared_dialog_message(dialog, msg, wp, lp, nullptr)) return TRUE;
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE;  // the focus on OK, the default button
+    case WM_COMMAND:
+        // Only OK closes it: Escape and the system's close come as IDCANCEL.
+        if (LOWORD(wp) == IDOK) EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+int run_about_dialog(HWND owner) {
+    return static_cast<int>(run_dialog(IDD_ABOUT, owner, about_dialog_proc, nullptr));
+}
+
+}  // namespace vimbrel

@@ -1,0 +1,130 @@
+// Runs one dialog of the menu program through its run function, as the
+// program's own callers will, so that the end-to-end tests can drive it
+// before those callers exist; also a probe dialog built the same way, for
+// the dialogs' shared handling and the test library's dialog helpers.
+// Exits with the dialog's result.
+//
+//   dialog_host about               the About dialog without owner
+//   dialog_host about-owned         the About dialog over a window of the host
+//   dialog_host probe RESULT_FILE   the probe; on OK its record is written to
+//                                   RESULT_FILE as "text\nflag"
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "common/dialog_win32.h"
+#include "menu/dialogs/about_dialog_win32.h"
+#include "menu/help.h"
+#include "tests/e2e/dialog_host.h"
+
+namespace {
+
+using namespace vimbrel;
+
+struct ProbeRecord {
+    std::string name;
+    bool checked = false;
+};
+
+// The lines of both lists; the list box selects the second.
+constexpr const char* probe_lines[] = {"One", "Two words", "Three"};
+
+constexpr DialogHelp probe_help{help::file, PROBE_HELP_CONTEXT, IDC_PROBE_HELP};
+
+std::string field_text(HWND dialog, int id) {
+    char buf[MAX_PATH] = "";
+    GetDlgItemTextA(dialog, id, buf, sizeof buf);
+    return buf;
+}
+
+void browse(HWND dialog) {
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = dialog;
+    ofn.lpstrFilter = "All files (*.*)\0*.*\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrTitle = PROBE_FILE_CAPTION;
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (GetOpenFileNameA(&ofn)) SetDlgItemTextA(dialog, IDC_PROBE_NAME, file);
+}
+
+INT_PTR CALLBACK probe_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    if (shared_dialog_message(dialog, msg, wp, lp, &probe_help)) return TRUE;
+    switch (msg) {
+    case WM_INITDIALOG: {
+        const ProbeRecord* r = dialog_record<ProbeRecord>(dialog);
+        SetDlgItemTextA(dialog, IDC_PROBE_NAME, r->name.c_str());
+        CheckDlgButton(dialog, IDC_PROBE_CHECKED, r->checked ? BST_CHECKED : BST_UNCHECKED);
+        for (const char* line : probe_lines) {
+            SendDlgItemMessageA(dialog, IDC_PROBE_LIST, LB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(line));
+            SendDlgItemMessageA(dialog, IDC_PROBE_COMBO, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(line));
+        }
+        SendDlgItemMessageA(dialog, IDC_PROBE_LIST, LB_SETCURSEL, 1, 0);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDOK: {
+            ProbeRecord* r = dialog_record<ProbeRecord>(dialog);
+            r->name = field_text(dialog, IDC_PROBE_NAME);
+            r->checked = IsDlgButtonChecked(dialog, IDC_PROBE_CHECKED) == BST_CHECKED;
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        case IDCANCEL:
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        case IDC_PROBE_BROWSE:
+            browse(dialog);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+int run_probe(const char* result_file) {
+    ProbeRecord record{"first", true};
+    const INT_PTR result = run_dialog(IDD_PROBE, nullptr, probe_proc, &record);
+    if (result == IDOK) {
+        FILE* f = std::fopen(result_file, "wb");
+        if (!f) return 254;
+        std::fprintf(f, "%s\n%d", record.name.c_str(), record.checked ? 1 : 0);
+        std::fclose(f);
+    }
+    return static_cast<int>(result);
+}
+
+int run_about_owned() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "DialogHostOwner";
+    RegisterClassA(&wc);
+    HWND owner = CreateWindowA(wc.lpszClassName, "Dialog host owner",
+                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                               nullptr, wc.hInstance, nullptr);
+    if (!owner) return 253;
+    const int result = run_about_dialog(owner);
+    DestroyWindow(owner);
+    return result;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    const std::string_view mode = __argc >= 2 ? __argv[1] : "";
+    if (mode == "about") return run_about_dialog(nullptr);
+    if (mode == "about-owned") return run_about_owned();
+    if (mode == "probe" && __argc == 3) return run_probe(__argv[2]);
+    return 255;
+}
