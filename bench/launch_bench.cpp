@@ -19,7 +19,7 @@ using namespace benchutil;
 
 namespace {
 
-constexpr int kOriginX = 300, kOriginY = 400;         // a Right menu of one icon
+constexpr int kOriginX = 300, kOriginY = 400;               // a Right menu of one icon
 constexpr POINT kIconCentre{kOriginX + 20 + 20, kOriginY};  // cell 1 lies next to the origin
 constexpr RECT kRect{kOriginX + 20, kOriginY - 20, kOriginX + 20 + 80, kOriginY + 20};
 
@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
     }
     write_file(windows_dir() + "\\VIMBREL.INI",
                "[Preferences]\r\nSingleClickLaunch=1\r\nShowDescriptions=0\r\n\r\n"
-               "[Launch]\r\nExpand=1004\r\nOriginX=" + std::to_string(kOriginX) +
-               "\r\nOriginY=" + std::to_string(kOriginY) +
-               "\r\nNumIcons=1\r\nIcon Order=A\r\nIcon A=" + kPeer + "\r\n");
+               "[Launch]\r\nExpand=1004\r\nOriginX=" +
+                   std::to_string(kOriginX) + "\r\nOriginY=" + std::to_string(kOriginY) +
+                   "\r\nNumIcons=1\r\nIcon Order=A\r\nIcon A=" + kPeer + "\r\n");
     std::string menu_line = "\"" + dir + "\\VIMBREL.EXE\" \"Launch\"";
     SetCursorPos(5, 5);
     Started first = start(menu_line);

@@ -25,18 +25,24 @@ constexpr RECT kRect{kOriginX + 20, kOriginY - 20, kOriginX + 20 + 27 * 40, kOri
 // 26 icons as a real menu holds them: programs with their own icons and
 // library icons by index.
 std::string bench_ini() {
-    static const char* programs[] = {
-        "C:\\windows\\notepad.exe",           "C:\\windows\\regedit.exe",
-        "C:\\windows\\system32\\winefile.exe", "C:\\windows\\system32\\cmd.exe",
-        "C:\\windows\\system32\\winemine.exe", "C:\\windows\\system32\\taskmgr.exe",
-        "C:\\windows\\system32\\write.exe",    "C:\\windows\\system32\\clock.exe",
-        "C:\\windows\\system32\\control.exe",  "C:\\windows\\system32\\winecfg.exe",
-        "C:\\windows\\system32\\winhlp32.exe", "C:\\windows\\system32\\iexplore.exe",
-        "C:\\windows\\explorer.exe"};
-    std::string s = "[Preferences]\r\nIconBorders=1\r\nShowDescriptions=5\r\n\r\n[Bench]\r\n"
-                     "Expand=1004\r\nOriginX=" + std::to_string(kOriginX) +
-                     "\r\nOriginY=" + std::to_string(kOriginY) +
-                     "\r\nNumIcons=26\r\nIcon Order=ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+    static const char* programs[] = {"C:\\windows\\notepad.exe",
+                                     "C:\\windows\\regedit.exe",
+                                     "C:\\windows\\system32\\winefile.exe",
+                                     "C:\\windows\\system32\\cmd.exe",
+                                     "C:\\windows\\system32\\winemine.exe",
+                                     "C:\\windows\\system32\\taskmgr.exe",
+                                     "C:\\windows\\system32\\write.exe",
+                                     "C:\\windows\\system32\\clock.exe",
+                                     "C:\\windows\\system32\\control.exe",
+                                     "C:\\windows\\system32\\winecfg.exe",
+                                     "C:\\windows\\system32\\winhlp32.exe",
+                                     "C:\\windows\\system32\\iexplore.exe",
+                                     "C:\\windows\\explorer.exe"};
+    std::string s =
+        "[Preferences]\r\nIconBorders=1\r\nShowDescriptions=5\r\n\r\n[Bench]\r\n"
+        "Expand=1004\r\nOriginX=" +
+        std::to_string(kOriginX) + "\r\nOriginY=" + std::to_string(kOriginY) +
+        "\r\nNumIcons=26\r\nIcon Order=ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
     for (int i = 0; i < 26; ++i) {
         std::string c(1, static_cast<char>('A' + i));
         if (i < 13) {
@@ -85,9 +91,12 @@ int main(int argc, char** argv) {
 
     std::string dir = exe_dir();
     Subject menu{"VIMBREL", "\"" + dir + "\\VIMBREL.EXE\" \"Bench\"", {}, {}, {}};
-    Subject floor{"floor", "\"" + dir + "\\floor_popup.exe\" " + std::to_string(kRect.left) +
-                               " " + std::to_string(kRect.top) + " 27",
-                  {}, {}, {}};
+    Subject floor{"floor",
+                  "\"" + dir + "\\floor_popup.exe\" " + std::to_string(kRect.left) + " " +
+                      std::to_string(kRect.top) + " 27",
+                  {},
+                  {},
+                  {}};
 
     // The finished pictures, taken from one start of each.
     for (Subject* s : {&menu, &floor}) {

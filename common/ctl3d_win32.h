@@ -14,7 +14,7 @@ struct Ctl3d {
     using InstanceEntry = BOOL(WINAPI*)(HINSTANCE);
     using ColorEntry = BOOL(WINAPI*)();
 
-    int enabled = 0;                 // the 3-D flag: non-zero once loaded
+    int enabled = 0;  // the 3-D flag: non-zero once loaded
     HMODULE module = nullptr;
     InstanceEntry register_app = nullptr;    // Ctl3dRegister
     InstanceEntry auto_subclass = nullptr;   // Ctl3dAutoSubclass

@@ -151,8 +151,8 @@ Opened open_file(const ReadIconFile& read) {
         // resident names counts as none.
         if (!table_at || !names_at || *table_at >= *names_at) return o;
         o.ne.read = &read;
-        o.ne.table = fetch_up_to(read, std::uint64_t{*header_at} + *table_at,
-                                 *names_at - *table_at);
+        o.ne.table =
+            fetch_up_to(read, std::uint64_t{*header_at} + *table_at, *names_at - *table_at);
         o.kind = Kind::Ne;
         return o;
     }
@@ -229,8 +229,7 @@ std::optional<Directory> directory(const PeFile& pe, std::uint32_t offset, std::
     return d;
 }
 
-std::optional<DirEntry> directory_entry(const PeFile& pe, std::uint32_t offset,
-                                        std::size_t index) {
+std::optional<DirEntry> directory_entry(const PeFile& pe, std::uint32_t offset, std::size_t index) {
     const auto d = directory(pe, offset, std::min(index + 1, entries_read_ahead));
     if (!d || index >= d->count) return std::nullopt;
     if (index < d->entries.size()) return d->entries[index];
@@ -357,9 +356,9 @@ IconPick ne_icon(const NeFile& ne, int index, IconWant want) {
         at = entries + ne_resource_size * *count;
     }
     if (!groups || !images || static_cast<std::size_t>(index) >= groups->count) return {};
-    const auto group = ne_resource(
-        ne, *shift, groups->at + ne_resource_size * static_cast<std::size_t>(index),
-        max_group_bytes);
+    const auto group =
+        ne_resource(ne, *shift, groups->at + ne_resource_size * static_cast<std::size_t>(index),
+                    max_group_bytes);
     const int id = pick_group_icon_id(group, want);
     if (id < 0) return {};
     for (std::size_t i = 0; i < images->count; ++i) {
@@ -383,12 +382,12 @@ std::size_t row_bytes(int width, int bits) {
 
 // What drawing an image needs, checked before anything is drawn.
 struct Image {
-    int size = 0;                 // width and height (the image is square)
+    int size = 0;  // width and height (the image is square)
     int bits = 0;
-    IconBytes colours;            // 4-byte entries, for 8 bits or fewer
+    IconBytes colours;  // 4-byte entries, for 8 bits or fewer
     std::size_t colour_count = 0;
-    IconBytes pixels;             // rows bottom-up
-    IconBytes mask;               // rows bottom-up, 1 = the background stays
+    IconBytes pixels;  // rows bottom-up
+    IconBytes mask;    // rows bottom-up, 1 = the background stays
     bool alpha = false;
 };
 
@@ -432,12 +431,19 @@ bool whole_png(IconBytes b) {
             };
             bool valid = false;
             switch (colour_type) {
-            case 0: valid = one_of({1, 2, 4, 8, 16}); break;
-            case 3: valid = one_of({1, 2, 4, 8}); break;
+            case 0:
+                valid = one_of({1, 2, 4, 8, 16});
+                break;
+            case 3:
+                valid = one_of({1, 2, 4, 8});
+                break;
             case 2:
             case 4:
-            case 6: valid = one_of({8, 16}); break;
-            default: break;
+            case 6:
+                valid = one_of({8, 16});
+                break;
+            default:
+                break;
             }
             if (!valid || b[at + 18] != 0 || b[at + 19] != 0 || b[at + 20] > 1) return false;
         }
@@ -501,16 +507,19 @@ std::optional<std::size_t> bitmap_image_size(IconBytes b) {
         return std::nullopt;
     }
     const int w = static_cast<int>(width), rows = static_cast<int>(height / 2);
-    size += (row_bytes(w, static_cast<int>(bits)) + row_bytes(w, 1)) *
-            static_cast<std::size_t>(rows);
+    size +=
+        (row_bytes(w, static_cast<int>(bits)) + row_bytes(w, 1)) * static_cast<std::size_t>(rows);
     return size;
 }
 
 std::uint32_t pixel_index(const Image& im, IconBytes row, int x) {
     switch (im.bits) {
-    case 1: return (row[static_cast<std::size_t>(x) / 8] >> (7 - x % 8)) & 1;
-    case 4: return (row[static_cast<std::size_t>(x) / 2] >> (x % 2 ? 0 : 4)) & 0xF;
-    default: return row[static_cast<std::size_t>(x)];
+    case 1:
+        return (row[static_cast<std::size_t>(x) / 8] >> (7 - x % 8)) & 1;
+    case 4:
+        return (row[static_cast<std::size_t>(x) / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+    default:
+        return row[static_cast<std::size_t>(x)];
     }
 }
 
@@ -518,8 +527,8 @@ std::uint32_t pixel_index(const Image& im, IconBytes row, int x) {
 // alpha for 32-bit images.
 std::uint32_t colour_at(const Image& im, int x, int row_from_bottom, std::uint32_t* alpha) {
     const std::size_t stride = row_bytes(im.size, im.bits);
-    const IconBytes row = im.pixels.subspan(stride * static_cast<std::size_t>(row_from_bottom),
-                                            stride);
+    const IconBytes row =
+        im.pixels.subspan(stride * static_cast<std::size_t>(row_from_bottom), stride);
     if (im.bits <= 8) {
         const std::size_t c = 4 * pixel_index(im, row, x);
         return (std::uint32_t{im.colours[c + 2]} << 16) | (std::uint32_t{im.colours[c + 1]} << 8) |
@@ -580,7 +589,8 @@ IconStatus check_image(IconBytes bytes, IconWant want, Image& im) {
         for (int x = 0; x < im.size; ++x) {
             if (im.bits <= 8) {
                 const std::size_t stride = row_bytes(im.size, im.bits);
-                const IconBytes row = im.pixels.subspan(stride * static_cast<std::size_t>(y), stride);
+                const IconBytes row =
+                    im.pixels.subspan(stride * static_cast<std::size_t>(y), stride);
                 // An index past the colours: left to the platform.
                 if (pixel_index(im, row, x) >= im.colour_count) return IconStatus::Unknown;
             } else if (im.bits == 32) {
@@ -652,7 +662,9 @@ int pick_group_icon_id(IconBytes group, IconWant want) {
                       static_cast<int>(*u16(group, e + 6))};
     }
     const int chosen = pick_icon_entry(entries, want);
-    return chosen < 0 ? -1 : static_cast<int>(*u16(group, 6 + 14 * static_cast<std::size_t>(chosen) + 12));
+    return chosen < 0
+               ? -1
+               : static_cast<int>(*u16(group, 6 + 14 * static_cast<std::size_t>(chosen) + 12));
 }
 
 ReadIconFile read_from_memory(IconBytes file) {
@@ -668,10 +680,14 @@ IconPick find_file_icon(const ReadIconFile& read, int index, IconWant want) {
     if (index < 0) return {};
     const Opened o = open_file(read);
     switch (o.kind) {
-    case Kind::Pe: return pe_icon(o.pe, index, want);
-    case Kind::Ne: return ne_icon(o.ne, index, want);
-    case Kind::IconFile: return icon_file_icon(read, index, want);
-    case Kind::NoIcons: break;
+    case Kind::Pe:
+        return pe_icon(o.pe, index, want);
+    case Kind::Ne:
+        return ne_icon(o.ne, index, want);
+    case Kind::IconFile:
+        return icon_file_icon(read, index, want);
+    case Kind::NoIcons:
+        break;
     }
     return {};
 }
@@ -694,8 +710,9 @@ IconStatus draw_icon_image(IconBytes bytes, IconWant want, std::uint32_t* pixels
         for (int col = 0; col < im.size; ++col) {
             const int px = x + col;
             if (px < 0 || px >= width) continue;
-            std::uint32_t& out = pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
-                                        static_cast<std::size_t>(px)];
+            std::uint32_t& out =
+                pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(px)];
             std::uint32_t alpha = 255;
             const std::uint32_t colour = colour_at(im, col, from_bottom, &alpha);
             // With alpha the mask plays no part (measured).

@@ -38,7 +38,7 @@ struct IconWant {
 
 // One image of an icon as its directory describes it.
 struct IconEntry {
-    int width = 0;   // as stored: 0 with a height of 0 means 256
+    int width = 0;  // as stored: 0 with a height of 0 means 256
     int height = 0;
     int bit_count = 0;
 };

@@ -22,7 +22,9 @@ int clamp_position(int position, std::size_t size) {
 
 }  // namespace
 
-std::string int_key_text(int value) { return std::to_string(std::clamp(value, int16_min, int16_max)); }
+std::string int_key_text(int value) {
+    return std::to_string(std::clamp(value, int16_min, int16_max));
+}
 
 bool write_int_key(Profile& p, std::string_view section, std::string_view key, int value) {
     return p.write_text(section, key, int_key_text(value));
@@ -33,7 +35,8 @@ std::string settings_value(std::string_view value, std::size_t limit) {
     value = value.substr(0, std::min(value.size(), limit));
     // Quoted, a value of the full length would lose its last character to
     // the reader's buffer.
-    if (!value.empty() && value.size() == limit && profile_value_needs_quotes(value)) value.remove_suffix(1);
+    if (!value.empty() && value.size() == limit && profile_value_needs_quotes(value))
+        value.remove_suffix(1);
     return std::string(value);
 }
 
@@ -136,9 +139,11 @@ bool confirm_remove(Profile& p, Ui& ui) {
     return ui.ask(messages::remove_confirmation);
 }
 
-std::string caption_of_icon(Profile& p, std::string_view menu, char letter, std::string_view program) {
+std::string caption_of_icon(Profile& p, std::string_view menu, char letter,
+                            std::string_view program) {
     std::string path(program);
-    if (path.empty()) path = p.read_text(menu, icon_key(letter, IconField::Program), "", settings_value_limit);
+    if (path.empty())
+        path = p.read_text(menu, icon_key(letter, IconField::Program), "", settings_value_limit);
     std::string def = path;
     if (p.read_int(preferences_section, caption_full_pathname_key, 0) == 0) {
         const std::size_t slash = path.rfind('\\');
@@ -170,13 +175,14 @@ Change remove_menu_from_list(Profile& p, std::string_view name) {
     if (wanted.empty()) return Change::None;  // every missing entry reads as empty
     const int n = std::min(p.read_int(menu_list_section, menu_count_key, 1), int16_max);
     for (int i = 1; i <= n; ++i) {
-        if (!same_profile_name(p.read_text(menu_list_section, menu_entry_key(i), "", menu_name_max), wanted))
+        if (!same_profile_name(p.read_text(menu_list_section, menu_entry_key(i), "", menu_name_max),
+                               wanted))
             continue;
         if (!write_int_key(p, menu_list_section, menu_count_key, n - 1)) return Change::Failed;
-        if (i < n &&
-            !write_settings_value(p, menu_list_section, menu_entry_key(i),
-                                  p.read_text(menu_list_section, menu_entry_key(n), "", menu_name_max),
-                                  menu_name_max))
+        if (i < n && !write_settings_value(
+                         p, menu_list_section, menu_entry_key(i),
+                         p.read_text(menu_list_section, menu_entry_key(n), "", menu_name_max),
+                         menu_name_max))
             return Change::Failed;
         if (!p.delete_key(menu_list_section, menu_entry_key(n))) return Change::Failed;
         return Change::Made;

@@ -35,14 +35,16 @@ enum class Change {
 // range is stored as the nearest end of it. Writes answer whether the file
 // took them.
 std::string int_key_text(int value);
-[[nodiscard]] bool write_int_key(Profile& p, std::string_view section, std::string_view key, int value);
+[[nodiscard]] bool write_int_key(Profile& p, std::string_view section, std::string_view key,
+                                 int value);
 
 // A text value as a writer stores it so that a reader with a buffer of
 // `limit` + 1 bytes gets all of it back: what one line can hold, at most
 // `limit` characters (one less when it must be quoted to survive the read).
 std::string settings_value(std::string_view value, std::size_t limit = settings_value_limit);
 [[nodiscard]] bool write_settings_value(Profile& p, std::string_view section, std::string_view key,
-                                        std::string_view value, std::size_t limit = settings_value_limit);
+                                        std::string_view value,
+                                        std::size_t limit = settings_value_limit);
 
 // "Icon Order" as the operations use it: the letters A to Z in their order,
 // lower-case letters taken as capitals (their keys are the same keys), each
@@ -110,7 +112,8 @@ bool confirm_remove(Profile& p, Ui& ui);
 // The icon's caption: its description, or by default the program's file
 // name (the whole path with "CaptionFullPathname"). An empty program is read
 // from the record.
-std::string caption_of_icon(Profile& p, std::string_view menu, char letter, std::string_view program);
+std::string caption_of_icon(Profile& p, std::string_view menu, char letter,
+                            std::string_view program);
 
 // D:\DIR\SUB\FILE.EXE -> D:\DIR\SUB; D:\FILE.EXE -> D:\; FILE.EXE -> "".
 std::string directory_of_path(std::string_view path);

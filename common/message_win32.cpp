@@ -7,16 +7,31 @@ namespace {
 UINT message_box_style(const MessageStyle& s) {
     UINT style = 0;
     switch (s.buttons) {
-    case MessageButtons::Ok: style |= MB_OK; break;
-    case MessageButtons::OkCancel: style |= MB_OKCANCEL; break;
-    case MessageButtons::YesNo: style |= MB_YESNO; break;
+    case MessageButtons::Ok:
+        style |= MB_OK;
+        break;
+    case MessageButtons::OkCancel:
+        style |= MB_OKCANCEL;
+        break;
+    case MessageButtons::YesNo:
+        style |= MB_YESNO;
+        break;
     }
     switch (s.icon) {
-    case MessageIcon::None: break;
-    case MessageIcon::Exclamation: style |= MB_ICONEXCLAMATION; break;
-    case MessageIcon::Information: style |= MB_ICONINFORMATION; break;
-    case MessageIcon::Question: style |= MB_ICONQUESTION; break;
-    case MessageIcon::Stop: style |= MB_ICONSTOP; break;
+    case MessageIcon::None:
+        break;
+    case MessageIcon::Exclamation:
+        style |= MB_ICONEXCLAMATION;
+        break;
+    case MessageIcon::Information:
+        style |= MB_ICONINFORMATION;
+        break;
+    case MessageIcon::Question:
+        style |= MB_ICONQUESTION;
+        break;
+    case MessageIcon::Stop:
+        style |= MB_ICONSTOP;
+        break;
     }
     if (s.second_default) style |= MB_DEFBUTTON2;
     if (s.task_modal) style |= MB_TASKMODAL;

@@ -7,7 +7,8 @@
 namespace vimbrel::messages {
 
 inline constexpr Message remove_confirmation{
-    "Is it OK to remove this icon from your menu?", captions::confirmation,
+    "Is it OK to remove this icon from your menu?",
+    captions::confirmation,
     {.buttons = MessageButtons::OkCancel, .icon = MessageIcon::Question}};
 
 }  // namespace vimbrel::messages

@@ -29,7 +29,8 @@ std::string enclose(char open, std::string_view s, char close) {
 }
 
 bool too_long(std::string_view section, std::string_view key) {
-    return cut_at_nul(section).size() > profile_text_max || cut_at_nul(key).size() > profile_text_max;
+    return cut_at_nul(section).size() > profile_text_max ||
+           cut_at_nul(key).size() > profile_text_max;
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ ProfileDocument::ProfileDocument(std::string_view bytes) {
             line.text = bytes.substr(i);
             i = bytes.size();
         } else {
-            const std::size_t len = bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n' ? 2 : 1;
+            const std::size_t len =
+                bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n' ? 2 : 1;
             line.text = bytes.substr(i, brk - i);
             line.end.assign(len == 2 ? "\r\n" : bytes[brk] == '\r' ? "\r" : "\n");
             i = brk + len;
@@ -130,7 +132,8 @@ std::size_t ProfileDocument::find_key_index(const Section& s, std::string_view k
     return lines_.size();
 }
 
-const ProfileDocument::Line* ProfileDocument::find_key(const Section& s, std::string_view key) const {
+const ProfileDocument::Line* ProfileDocument::find_key(const Section& s,
+                                                       std::string_view key) const {
     const std::size_t i = find_key_index(s, key);
     return i < lines_.size() ? &lines_[i] : nullptr;
 }
@@ -216,7 +219,8 @@ ProfileDocument::Edit ProfileDocument::write_text(std::string_view section, std:
     if (!stored) return Edit::Refused;
     if (const Section* s = find_section(section)) {
         const std::size_t k = find_key_index(*s, key);
-        if (k < lines_.size() && lines_[k].has_value && lines_[k].value == *stored) return Edit::Unchanged;
+        if (k < lines_.size() && lines_[k].has_value && lines_[k].value == *stored)
+            return Edit::Unchanged;
     }
     drop_hidden_lines();
     const std::string name(query_name(key));
@@ -292,9 +296,12 @@ ProfileDocument FileProfile::load_to_read() const { return load().value_or(Profi
 
 bool FileProfile::store(ProfileDocument::Edit edit, const ProfileDocument& doc) const {
     switch (edit) {
-    case ProfileDocument::Edit::Refused: return false;
-    case ProfileDocument::Edit::Unchanged: return true;
-    case ProfileDocument::Edit::Changed: return save(doc);
+    case ProfileDocument::Edit::Refused:
+        return false;
+    case ProfileDocument::Edit::Unchanged:
+        return true;
+    case ProfileDocument::Edit::Changed:
+        return save(doc);
     }
     return false;
 }
@@ -304,8 +311,8 @@ bool FileProfile::save(const ProfileDocument& doc) const {
     // A name of its own for each writer: processes write the file unlocked.
     static std::atomic<unsigned> counter{0};
     static const unsigned salt = std::random_device{}();
-    const std::string tmp = path_ + ".~" + std::to_string(salt) + "-" +
-                            std::to_string(counter.fetch_add(1)) + ".tmp";
+    const std::string tmp =
+        path_ + ".~" + std::to_string(salt) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) return false;

@@ -43,19 +43,19 @@ public:
 private:
     enum class Kind { Blank, Header, Key };
     struct Line {
-        std::string text;     // as it stands in the file, without its line end
-        std::string end;      // "\r\n", "\n", "\r" or "" for a last line without one
+        std::string text;  // as it stands in the file, without its line end
+        std::string end;   // "\r\n", "\n", "\r" or "" for a last line without one
         // Parsed from text:
         Kind kind = Kind::Blank;
-        std::string name;     // section or key name, trimmed, cut at a NUL
+        std::string name;  // section or key name, trimmed, cut at a NUL
         bool has_value = false;
         std::string value;    // trimmed, cut at a NUL
         bool hidden = false;  // an empty-named key right after another one: the platform drops it
     };
     struct Section {
         std::string name;
-        std::size_t begin;    // its header line (the first section has none: 0)
-        std::size_t end;      // one past its last line
+        std::size_t begin;  // its header line (the first section has none: 0)
+        std::size_t end;    // one past its last line
         bool has_header;
     };
 

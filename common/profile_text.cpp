@@ -51,10 +51,17 @@ int parse_profile_int(std::string_view text, int def) {
     std::uint32_t base = 10;
     if (text.size() - i >= 2 && text[i] == '0') {
         switch (text[i + 1]) {
-        case 'b': base = 2; break;
-        case 'o': base = 8; break;
-        case 'x': base = 16; break;
-        default: break;
+        case 'b':
+            base = 2;
+            break;
+        case 'o':
+            base = 8;
+            break;
+        case 'x':
+            base = 16;
+            break;
+        default:
+            break;
         }
         if (base != 10) i += 2;
     }
@@ -62,9 +69,12 @@ int parse_profile_int(std::string_view text, int def) {
     for (; i < text.size(); ++i) {
         const char c = text[i];
         std::uint32_t digit = 99;
-        if (c >= '0' && c <= '9') digit = std::uint32_t(c - '0');
-        else if (c >= 'A' && c <= 'Z') digit = std::uint32_t(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'z') digit = std::uint32_t(c - 'a' + 10);
+        if (c >= '0' && c <= '9')
+            digit = std::uint32_t(c - '0');
+        else if (c >= 'A' && c <= 'Z')
+            digit = std::uint32_t(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'z')
+            digit = std::uint32_t(c - 'a' + 10);
         if (digit >= base) break;
         value = value * base + digit;
     }
@@ -74,23 +84,28 @@ int parse_profile_int(std::string_view text, int def) {
 
 namespace {
 
-bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool has_line_break(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // At the head of the file it would be read as the UTF-8 byte order mark.
-bool starts_with_bom(std::string_view s) { return trim_profile_blanks(s).starts_with("\xEF\xBB\xBF"); }
+bool starts_with_bom(std::string_view s) {
+    return trim_profile_blanks(s).starts_with("\xEF\xBB\xBF");
+}
 
 }  // namespace
 
 bool profile_section_writable(std::string_view section) {
     section = cut_at_nul(section);
-    return section.size() <= profile_text_max && !has_line_break(section) && !starts_with_bom(section);
+    return section.size() <= profile_text_max && !has_line_break(section) &&
+           !starts_with_bom(section);
 }
 
 bool profile_key_writable(std::string_view key) {
     key = cut_at_nul(key);
     return key.size() <= profile_text_max && !has_line_break(key) &&
-           key.find('=') == std::string_view::npos && trim_profile_blanks(key).substr(0, 1) != "[" &&
-           !starts_with_bom(key);
+           key.find('=') == std::string_view::npos &&
+           trim_profile_blanks(key).substr(0, 1) != "[" && !starts_with_bom(key);
 }
 
 std::string_view storable_profile_value(std::string_view value) {
@@ -99,7 +114,8 @@ std::string_view storable_profile_value(std::string_view value) {
 }
 
 bool profile_value_needs_quotes(std::string_view value) {
-    const bool blank_edge = !value.empty() && (is_profile_blank(value.front()) || is_profile_blank(value.back()));
+    const bool blank_edge =
+        !value.empty() && (is_profile_blank(value.front()) || is_profile_blank(value.back()));
     const bool quote_pair = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                             value.back() == value.front();
     return blank_edge || quote_pair;

@@ -19,7 +19,9 @@ bool fits(std::string_view s) { return cut_at_nul(s).size() <= profile_text_max;
 // The platform's key reads and writes drop the blanks around a section's
 // name; its section reads, key lists and section deletes do not (measured).
 // Those get the name as key reads see it, so that all find the same section.
-std::string listed_section(std::string_view s) { return std::string(trim_profile_blanks(cut_at_nul(s))); }
+std::string listed_section(std::string_view s) {
+    return std::string(trim_profile_blanks(cut_at_nul(s)));
+}
 
 // Lists (the key names, a whole section) are fetched into a buffer that grows
 // until the answer fits. The platform reports a cut answer as the buffer's
@@ -78,8 +80,8 @@ std::string Win32Profile::read_text(std::string_view section, std::string_view k
 
 int Win32Profile::read_int(std::string_view section, std::string_view key, int def) {
     if (!fits(section) || !fits(key)) return def;
-    return static_cast<int>(GetPrivateProfileIntA(c_text(section).c_str(), c_text(key).c_str(),
-                                                  def, file_.c_str()));
+    return static_cast<int>(
+        GetPrivateProfileIntA(c_text(section).c_str(), c_text(key).c_str(), def, file_.c_str()));
 }
 
 // The platform answers FALSE when it cannot open or rewrite the file (a

@@ -14,8 +14,7 @@ const std::string* SectionView::find(std::string_view key) const {
     return nullptr;
 }
 
-std::string SectionView::text(std::string_view key, std::string_view def,
-                              std::size_t limit) const {
+std::string SectionView::text(std::string_view key, std::string_view def, std::size_t limit) const {
     const std::string* value = find(key);
     return value ? copy_profile_value(*value, limit) : copy_profile_default(def, limit);
 }

@@ -44,16 +44,24 @@ inline constexpr char icon_order_key[] = "Icon Order";
 
 // An icon's record: "Icon <letter>" and "Icon <letter> <field>". The fields
 // stand in the order in which removing an icon deletes them.
-enum class IconField { Program, Description, Arguments, WorkingDir, IconFile, IconIndex, RunMin,
-                       AcceptsDropped };
+enum class IconField {
+    Program,
+    Description,
+    Arguments,
+    WorkingDir,
+    IconFile,
+    IconIndex,
+    RunMin,
+    AcceptsDropped
+};
 inline constexpr IconField icon_fields[] = {
     IconField::Program,  IconField::Description, IconField::Arguments, IconField::WorkingDir,
     IconField::IconFile, IconField::IconIndex,   IconField::RunMin,    IconField::AcceptsDropped};
 inline constexpr char icon_key_prefix[] = "Icon ";
 // Indexed by IconField.
 inline constexpr std::array<std::string_view, 8> icon_key_suffixes = {
-    "", " Description", " Arguments", " WorkingDir", " IconFile", " IconIndex", " RunMin",
-    " AcceptsDropped"};
+    "",          " Description", " Arguments", " WorkingDir",
+    " IconFile", " IconIndex",   " RunMin",    " AcceptsDropped"};
 
 // "Icon A", "Icon A Description", ...
 inline std::string icon_key(char letter, IconField field) {
@@ -74,7 +82,9 @@ inline constexpr char pommick_icon_borders_key[] = "IconBorders";
 
 // One section per desktop icon, "Icon<k>" for k from 0, in decimal.
 inline constexpr char pommick_icon_section_prefix[] = "Icon";
-inline std::string pommick_icon_section(int k) { return pommick_icon_section_prefix + std::to_string(k); }
+inline std::string pommick_icon_section(int k) {
+    return pommick_icon_section_prefix + std::to_string(k);
+}
 
 // The keys of an icon's section that the system reads or writes.
 inline constexpr char pommick_caption_key[] = "Caption";

@@ -30,8 +30,8 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // The start mode by whether the name and the file list are empty.
 constexpr StartMode mode_table[2][2] = {
     // file list: not empty,        empty
-    {StartMode::AddToNamedMenu, StartMode::ShowMenu},          // name not empty
-    {StartMode::AddToChosenMenu, StartMode::FirstRunSetup},    // name empty
+    {StartMode::AddToNamedMenu, StartMode::ShowMenu},        // name not empty
+    {StartMode::AddToChosenMenu, StartMode::FirstRunSetup},  // name empty
 };
 
 void check_split(std::string_view line) {
@@ -75,7 +75,8 @@ void check_arguments(std::string_view line) {
     if (!line.empty() && line.front() == '"') {
         // A quoted name runs to its closing quote, or to the end of a line
         // that has none.
-        const std::size_t quotes = static_cast<std::size_t>(std::count(program.begin(), program.end(), '"'));
+        const std::size_t quotes =
+            static_cast<std::size_t>(std::count(program.begin(), program.end(), '"'));
         check(quotes == 2 ? program.back() == '"' : quotes == 1 && args.empty());
     } else {
         // An unquoted name runs to the first blank.

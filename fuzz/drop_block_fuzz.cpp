@@ -26,7 +26,8 @@ template <class Name>
 void check_names(const std::uint8_t* data, std::size_t size, const std::vector<Name>& names) {
     using Unit = std::make_unsigned_t<typename Name::value_type>;
     constexpr std::size_t unit = sizeof(Unit);
-    std::size_t at = data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::size_t>(data[3]) << 24;
+    std::size_t at =
+        data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::size_t>(data[3]) << 24;
     check(at >= drop_header_size);
     for (const Name& n : names) {
         check(!n.empty());

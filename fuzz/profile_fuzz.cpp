@@ -82,7 +82,8 @@ void check_views(const ProfileDocument& doc, std::size_t cut_shift) {
             const std::string whole = doc.read_text(s, name, absent, std::string::npos);
             check(view.text(name, absent, std::string::npos) == whole);
             // From two below the value's length to two above it.
-            const std::size_t limit = whole.size() + cut_shift >= 2 ? whole.size() + cut_shift - 2 : 0;
+            const std::size_t limit =
+                whole.size() + cut_shift >= 2 ? whole.size() + cut_shift - 2 : 0;
             check(view.text(name, absent, limit) == doc.read_text(s, name, absent, limit));
             check(view.integer(name, -7) == doc.read_int(s, name, -7));
         }
@@ -90,7 +91,8 @@ void check_views(const ProfileDocument& doc, std::size_t cut_shift) {
 }
 
 std::string pick_name(FuzzedDataProvider& in, const std::vector<std::string>& known) {
-    if (!known.empty() && in.ConsumeBool()) return known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)];
+    if (!known.empty() && in.ConsumeBool())
+        return known[in.ConsumeIntegralInRange<std::size_t>(0, known.size() - 1)];
     return in.ConsumeRandomLengthString(16);
 }
 
@@ -131,7 +133,8 @@ struct ScratchFile {
         std::ifstream f(scratch_path(), std::ios::binary);
         std::string out;
         char block[4096];
-        while (f.read(block, sizeof block) || f.gcount() > 0) out.append(block, static_cast<std::size_t>(f.gcount()));
+        while (f.read(block, sizeof block) || f.gcount() > 0)
+            out.append(block, static_cast<std::size_t>(f.gcount()));
         return out;
     }
 };
@@ -144,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     const int ops = in.ConsumeIntegralInRange(0, 6);
     const bool on_disk = in.ConsumeIntegralInRange(0, 7) == 0;
-    std::vector<std::uint8_t> script = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 256));
+    std::vector<std::uint8_t> script =
+        in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 256));
     const std::string file = in.ConsumeRemainingBytesAsString();
 
     ProfileDocument doc(file);
@@ -170,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (on_disk) stored = disk.write_text(section, key, value);
             check((edit == Edit::Refused) == !writable);
             if (writable)
-                check(doc.read_text(section, key, absent, std::string::npos) == storable_profile_value(value));
+                check(doc.read_text(section, key, absent, std::string::npos) ==
+                      storable_profile_value(value));
             break;
         }
         case 1:

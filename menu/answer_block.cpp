@@ -57,8 +57,8 @@ IconBlockLayout icon_block_layout(int method, const IconBits& icon, const Screen
         }
         l.data_size = data_size16(l.planes, l.bits_per_pixel, l.width, l.height);
         // The colour bits follow the mask of the icon's own size.
-        l.colour_offset = static_cast<std::uint16_t>(
-            icon_block_header_size + static_cast<std::uint16_t>(own_w * own_h) / 8);
+        l.colour_offset = static_cast<std::uint16_t>(icon_block_header_size +
+                                                     static_cast<std::uint16_t>(own_w * own_h) / 8);
         break;
     }
     case 3: {

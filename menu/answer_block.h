@@ -30,17 +30,17 @@ struct IconBits {
     int width = 0;
     int height = 0;
     int planes = 1;
-    int bits_per_pixel = 0;           // of the colour bits
-    std::vector<std::uint8_t> mask;   // monochrome AND mask
-    std::vector<std::uint8_t> colour; // colour (XOR) bits
+    int bits_per_pixel = 0;            // of the colour bits
+    std::vector<std::uint8_t> mask;    // monochrome AND mask
+    std::vector<std::uint8_t> colour;  // colour (XOR) bits
 };
 
 // Method 1 describes the icon in the screen's terms.
 struct ScreenFormat {
-    int icon_width = 32;    // SM_CXICON
-    int icon_height = 32;   // SM_CYICON
-    int planes = 1;         // PLANES of the screen
-    int bits_per_pixel = 0; // BITSPIXEL of the screen
+    int icon_width = 32;     // SM_CXICON
+    int icon_height = 32;    // SM_CYICON
+    int planes = 1;          // PLANES of the screen
+    int bits_per_pixel = 0;  // BITSPIXEL of the screen
 };
 
 // The header an icon method computes. Methods 1 and 2 do their arithmetic in
@@ -52,7 +52,7 @@ struct IconBlockLayout {
     std::uint8_t bits_per_pixel = 0;
     std::uint32_t mask_offset = 0;
     std::uint32_t colour_offset = 0;
-    std::uint32_t data_size = 0;      // n: mask and colour bytes the method counts
+    std::uint32_t data_size = 0;  // n: mask and colour bytes the method counts
 };
 
 // Offsets within an icon block.

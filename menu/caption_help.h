@@ -29,7 +29,7 @@ struct CaptionHelp {
     int delay = default_caption_delay;  // ticks to rest before the label; 0 = off
     int ticks = 0;                      // ticks since the last reset
     CaptionSource source = CaptionSource::Pointer;
-    Point last_pointer;                 // window coordinates when the last label came
+    Point last_pointer;  // window coordinates when the last label came
 };
 
 // A mouse move (window coordinates) in normal mode. A move to the place of

@@ -124,15 +124,16 @@ HWND create_caption_help(const MenuWindow& w, POINT anchor, int cell) {
     SIZE size{};
     GetTextExtentPoint32A(screen, text->data(), static_cast<int>(text->size()), &size);
     ReleaseDC(nullptr, screen);
-    const Rect r = caption_label_rect(
-        {size.cx, size.cy}, {anchor.x, anchor.y},
-        {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    const Rect r =
+        caption_label_rect({size.cx, size.cy}, {anchor.x, anchor.y},
+                           {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 
     // Created hidden and then shown without activation: a top-level window
     // shown the ordinary way takes the keyboard from the menu.
     LabelStart start{&*text, w.hwnd};
-    HWND label = CreateWindowExA(0, label_class, "", WS_POPUP | WS_DISABLED | WS_BORDER, r.left,
-                                 r.top, r.width, r.height, nullptr, nullptr, g_app.instance, &start);
+    HWND label =
+        CreateWindowExA(0, label_class, "", WS_POPUP | WS_DISABLED | WS_BORDER, r.left, r.top,
+                        r.width, r.height, nullptr, nullptr, g_app.instance, &start);
     if (label) ShowWindow(label, SW_SHOWNOACTIVATE);
     return label;
 }

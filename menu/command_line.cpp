@@ -4,10 +4,9 @@ namespace vimbrel {
 
 CommandLine split_command_line(std::string_view arguments) {
     const auto open = arguments.find('"');
-    const auto close = open == std::string_view::npos ? std::string_view::npos
-                                                      : arguments.find('"', open + 1);
-    if (close == std::string_view::npos || close == open + 1)
-        return {"", std::string(arguments)};
+    const auto close =
+        open == std::string_view::npos ? std::string_view::npos : arguments.find('"', open + 1);
+    if (close == std::string_view::npos || close == open + 1) return {"", std::string(arguments)};
     CommandLine line;
     line.menu_name = std::string(arguments.substr(open + 1, close - open - 1));
     line.file_list = std::string(arguments.substr(0, open));

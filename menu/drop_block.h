@@ -20,9 +20,9 @@ namespace vimbrel {
 constexpr std::size_t drop_header_size = 20;
 
 struct DropBlock {
-    Point point;                      // client coordinates, or window ones with non_client
-    bool non_client = false;          // the point lies outside the client area
-    bool wide = false;                // the names are UTF-16 (wide_names), else bytes (names)
+    Point point;              // client coordinates, or window ones with non_client
+    bool non_client = false;  // the point lies outside the client area
+    bool wide = false;        // the names are UTF-16 (wide_names), else bytes (names)
     std::vector<std::string> names;
     std::vector<std::u16string> wide_names;
 };

@@ -10,8 +10,8 @@ namespace {
 
 // What sets the four directions apart, indexed by direction - expand_left.
 struct Layout {
-    bool horizontal;     // cells run along x
-    bool toward_minus;   // the menu unrolls toward smaller coordinates (Left, Top)
+    bool horizontal;    // cells run along x
+    bool toward_minus;  // the menu unrolls toward smaller coordinates (Left, Top)
 };
 constexpr Layout layouts[] = {
     {true, true},    // Left
@@ -57,8 +57,8 @@ Rect place_window(Point origin, int icon_count, int direction) {
     const Layout& l = layout_of(direction);
     const int length = cell_size * (icon_count + 1);
     Rect r;
-    along_start(r, l) = l.toward_minus ? along(origin, l) - (length + origin_gap)
-                                       : along(origin, l) + origin_gap;
+    along_start(r, l) =
+        l.toward_minus ? along(origin, l) - (length + origin_gap) : along(origin, l) + origin_gap;
     along_length(r, l) = length;
     across_start(r, l) = across(origin, l) - origin_gap;
     across_length(r, l) = cell_size;

@@ -20,10 +20,10 @@ IconSource icon_source(const SectionView& menu, int k) {
     const std::optional<char> slot = cell_slot_letter(menu, k);
     if (!slot) return {};
     const char letter = *slot;
-    const std::string program = menu.text(icon_key(letter, IconField::Program), "",
-                                          settings_value_limit);
-    const std::string working_dir = menu.text(icon_key(letter, IconField::WorkingDir), "",
-                                              settings_value_limit);
+    const std::string program =
+        menu.text(icon_key(letter, IconField::Program), "", settings_value_limit);
+    const std::string working_dir =
+        menu.text(icon_key(letter, IconField::WorkingDir), "", settings_value_limit);
     std::string file = menu.text(icon_key(letter, IconField::IconFile),
                                  icon_default_path(program, working_dir), settings_value_limit);
     const int index = menu.integer(icon_key(letter, IconField::IconIndex), 0);

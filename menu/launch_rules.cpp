@@ -7,9 +7,7 @@
 
 namespace vimbrel {
 
-int launch_show_command(int run_min) {
-    return run_min != 0 ? show_minimized : show_normal;
-}
+int launch_show_command(int run_min) { return run_min != 0 ? show_minimized : show_normal; }
 
 std::string launch_parameters(std::string_view arguments, std::string_view dropped) {
     std::string p(arguments);
@@ -30,8 +28,8 @@ LaunchRequest launch_request(Profile& menus, std::string_view menu, int cell,
     };
     if (letter) r.letter = *letter;
     r.program = text(IconField::Program, "");
-    r.show = launch_show_command(letter ? menus.read_int(menu, icon_key(*letter, IconField::RunMin), 0)
-                                        : 0);
+    r.show = launch_show_command(
+        letter ? menus.read_int(menu, icon_key(*letter, IconField::RunMin), 0) : 0);
     r.directory = text(IconField::WorkingDir, directory_of_path(r.program));
     r.parameters = launch_parameters(text(IconField::Arguments, ""), dropped);
     if (shift) r.verb = "print";

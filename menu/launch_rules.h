@@ -24,12 +24,12 @@ std::string launch_parameters(std::string_view arguments, std::string_view dropp
 
 // What the shell is asked for when cell `cell` of a menu is launched.
 struct LaunchRequest {
-    char letter = '\0';           // the cell's slot letter; none for a cell beyond the order
-    std::string program;           // "Icon %c": the program or document
-    int show = show_normal;        // from "Icon %c RunMin"
-    std::string directory;         // "Icon %c WorkingDir", by default the program's directory
-    std::string parameters;        // "Icon %c Arguments", then the dropped files
-    std::string verb = "open";     // "print" with Shift held
+    char letter = '\0';         // the cell's slot letter; none for a cell beyond the order
+    std::string program;        // "Icon %c": the program or document
+    int show = show_normal;     // from "Icon %c RunMin"
+    std::string directory;      // "Icon %c WorkingDir", by default the program's directory
+    std::string parameters;     // "Icon %c Arguments", then the dropped files
+    std::string verb = "open";  // "print" with Shift held
 };
 
 // Reads the icon's keys one by one, in the order "Icon Order", "Icon %c",

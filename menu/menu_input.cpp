@@ -119,8 +119,8 @@ Decision on_mouse(InputState& s, const MouseEvent& e) {
 HookUse hook_use(const InputState& s, Button b, Press p, const HookView& v) {
     if (s.mode != MenuMode::Normal) return HookUse::Pass;
     // Presses beside a menu that holds the capture: they close it.
-    if (p == Press::Down && !v.inside && !s.sticky) return v.holds_capture ? HookUse::Take
-                                                                          : HookUse::Pass;
+    if (p == Press::Down && !v.inside && !s.sticky)
+        return v.holds_capture ? HookUse::Take : HookUse::Pass;
     // Every left release while the opening press is still held, inside or
     // beside: inside it starts a cell, beside it ends the held state; but
     // with a modal dialog of the menu open, the release is the dialog's.
@@ -176,9 +176,7 @@ Decision on_system_key(const InputState& s, unsigned key) {
     return {Action::Default};
 }
 
-bool accepts_drops(const InputState& s) {
-    return s.mode == MenuMode::Normal && s.sticky;
-}
+bool accepts_drops(const InputState& s) { return s.mode == MenuMode::Normal && s.sticky; }
 
 int drop_target_cell(InputState& s, Point drop_point, int width, int height) {
     // A drop point off the window can only come from a confused sender:
@@ -200,8 +198,7 @@ std::string build_dropped_list(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         // A cut path would name another file; a quote cannot be part of a
         // file name and would unbalance the quoting.
-        if (path.empty() || path.size() > max_dropped_path ||
-            path.find('"') != std::string::npos) {
+        if (path.empty() || path.size() > max_dropped_path || path.find('"') != std::string::npos) {
             continue;
         }
         const bool quote = path.find(' ') != std::string::npos;

@@ -22,19 +22,19 @@ constexpr int no_selection = -1;
 enum class LeftPress {
     None,
     HeldAtOpen,  // the press that opened the menu is still down: its release starts a cell
-    Inside,      // a press inside has been seen (single-click launch): a release on its cell starts it
+    Inside,  // a press inside has been seen (single-click launch): a release on its cell starts it
 };
 
 struct InputState {
     MenuMode mode = MenuMode::Normal;
-    int count = 0;                    // N: icons; cells 0 to N
+    int count = 0;  // N: icons; cells 0 to N
     int direction = expand_left;
-    bool sticky = false;              // Sticky Menus: no capture, drops accepted
-    bool single_click = true;         // a click starts an icon, else a double click
+    bool sticky = false;       // Sticky Menus: no capture, drops accepted
+    bool single_click = true;  // a click starts an icon, else a double click
     LeftPress left = LeftPress::None;
-    int hit_cell = 0;                 // cell of the last left press, release, double click or drop
+    int hit_cell = 0;  // cell of the last left press, release, double click or drop
     int right_press_cell = 0;
-    int selection = no_selection;     // also the drag source in config mode
+    int selection = no_selection;  // also the drag source in config mode
     // The opening press's release can come twice (hook and capture): the
     // time stamp of the one answered.
     bool held_release_seen = false;
@@ -42,9 +42,9 @@ struct InputState {
 };
 
 enum class Action {
-    None,            // handled, nothing to do
-    Default,         // hand the message to the default window handling
-    Close,           // send WM_CLOSE to the menu window
+    None,     // handled, nothing to do
+    Default,  // hand the message to the default window handling
+    Close,    // send WM_CLOSE to the menu window
     EnterConfig,
     Launch,          // launch icon `cell` with an empty dropped-file list
     IconProperties,  // icon properties dialog for `cell`
@@ -56,7 +56,7 @@ struct Decision {
     Action action = Action::None;
     int cell = 0;
     int old_cell = no_selection;
-    bool release_capture = false;     // release the mouse capture before acting
+    bool release_capture = false;  // release the mouse capture before acting
     bool operator==(const Decision&) const = default;
 };
 
@@ -66,10 +66,10 @@ enum class Press { Down, Up, DoubleClick };
 struct MouseEvent {
     Button button = Button::Left;
     Press press = Press::Down;
-    Point point;                      // window coordinates; beside it via the capture or the hook
-    int width = 0;                    // the window's client size
+    Point point;    // window coordinates; beside it via the capture or the hook
+    int width = 0;  // the window's client size
     int height = 0;
-    std::uint32_t time = 0;           // the input's time stamp (message time)
+    std::uint32_t time = 0;  // the input's time stamp (message time)
 };
 
 // Virtual-key codes the menu window answers; the values are the platform's.
@@ -144,8 +144,8 @@ int drop_target_cell(InputState& s, Point drop_point, int width, int height);
 // After the icon properties dialog for cell k has closed (with N as it is
 // now: the dialog may have deleted the icon).
 struct AfterProperties {
-    bool redraw_cell = false;         // draw cell k in the normal look
-    bool recapture = false;           // the dialog took the capture away
+    bool redraw_cell = false;  // draw cell k in the normal look
+    bool recapture = false;    // the dialog took the capture away
 };
 AfterProperties after_icon_properties(const InputState& s, int k);
 

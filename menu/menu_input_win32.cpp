@@ -28,7 +28,6 @@ namespace vimbrel {
 
 namespace {
 
-
 // One menu window per instance: the hook is the program's, and so is the
 // window it posts to.
 HHOOK g_hook = nullptr;
@@ -51,9 +50,17 @@ LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) {
         Press press = Press::Down;
         UINT post = 0;
         switch (wp) {
-        case WM_LBUTTONDOWN: post = msg_hook_left_down; break;
-        case WM_RBUTTONDOWN: post = msg_hook_right_down; button = Button::Right; break;
-        case WM_LBUTTONUP: post = msg_hook_left_up; press = Press::Up; break;
+        case WM_LBUTTONDOWN:
+            post = msg_hook_left_down;
+            break;
+        case WM_RBUTTONDOWN:
+            post = msg_hook_right_down;
+            button = Button::Right;
+            break;
+        case WM_LBUTTONUP:
+            post = msg_hook_left_up;
+            press = Press::Up;
+            break;
         }
         if (w && post) {
             RECT r;
@@ -73,8 +80,7 @@ LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) {
 
 void install_hook(HWND hwnd) {
     g_hook_window = hwnd;
-    if (!g_hook)
-        g_hook = SetWindowsHookExA(WH_MOUSE_LL, mouse_hook, GetModuleHandleA(nullptr), 0);
+    if (!g_hook) g_hook = SetWindowsHookExA(WH_MOUSE_LL, mouse_hook, GetModuleHandleA(nullptr), 0);
 }
 
 void remove_hook() {
@@ -183,8 +189,7 @@ std::optional<DropBlock> read_drop(HDROP drop) {
     if (size < drop_header_size) return std::nullopt;
     const void* bytes = GlobalLock(drop);
     if (!bytes) return std::nullopt;
-    std::optional<DropBlock> block =
-        read_drop_block(static_cast<const std::uint8_t*>(bytes), size);
+    std::optional<DropBlock> block = read_drop_block(static_cast<const std::uint8_t*>(bytes), size);
     GlobalUnlock(drop);
     return block;
 }
@@ -247,10 +252,19 @@ LRESULT input_on_button(MenuWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
     Button b = Button::Left;
     Press p = Press::Down;
     switch (msg) {
-    case WM_LBUTTONUP: p = Press::Up; break;
-    case WM_LBUTTONDBLCLK: p = Press::DoubleClick; break;
-    case WM_RBUTTONDOWN: b = Button::Right; break;
-    case WM_RBUTTONUP: b = Button::Right; p = Press::Up; break;
+    case WM_LBUTTONUP:
+        p = Press::Up;
+        break;
+    case WM_LBUTTONDBLCLK:
+        p = Press::DoubleClick;
+        break;
+    case WM_RBUTTONDOWN:
+        b = Button::Right;
+        break;
+    case WM_RBUTTONUP:
+        b = Button::Right;
+        p = Press::Up;
+        break;
     }
     const Decision d =
         on_mouse(w.input, mouse_event(w, b, p, point_of(lp), static_cast<DWORD>(GetMessageTime())));
@@ -299,8 +313,8 @@ void input_on_drop_files(MenuWindow& w, HDROP drop) {
     if (!block) return;
     // Released before anything else: the launch may close the window.
     drag_finish(drop);
-    const std::vector<std::string> paths = block->wide ? narrow_names(block->wide_names)
-                                                       : block->names;
+    const std::vector<std::string> paths =
+        block->wide ? narrow_names(block->wide_names) : block->names;
 
     RECT c;
     GetClientRect(w.hwnd, &c);

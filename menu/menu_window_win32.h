@@ -25,54 +25,54 @@ struct App {
     // [Preferences] as read once at start, in one go: start-up and the
     // window's creation take their preferences from it.
     SectionView preferences{{}};
-    Ctl3d ctl3d;                  // the 3-D flag and the library's entry points
-    int dos_icon_method = 0;      // [Preferences] SetDOSIcon
+    Ctl3d ctl3d;              // the 3-D flag and the library's entry points
+    int dos_icon_method = 0;  // [Preferences] SetDOSIcon
 };
 extern App g_app;
 
 // What start-up hands the window it creates (its creation parameter).
 struct MenuStart {
     std::string menu_name;
-    bool icon_borders = true;     // [Preferences] IconBorders
-    bool sticky = false;          // [Preferences] StickyMenus, after the right-button toggle
+    bool icon_borders = true;  // [Preferences] IconBorders
+    bool sticky = false;       // [Preferences] StickyMenus, after the right-button toggle
 };
 
 // What the last successful launch started; the conversation answers from it.
 struct LaunchRecord {
-    DWORD process_id = 0;         // the started process (0: nothing launched yet)
-    OwnedHandle process;          // its handle, to see it end; may be null
-    std::string description;      // caption of the launched icon
-    std::string working_dir;      // directory passed to the shell
-    OwnedIcon icon;               // the launched cell's image, as painted
-    int icon_method = 0;          // SetDOSIcon at the moment of the launch
+    DWORD process_id = 0;     // the started process (0: nothing launched yet)
+    OwnedHandle process;      // its handle, to see it end; may be null
+    std::string description;  // caption of the launched icon
+    std::string working_dir;  // directory passed to the shell
+    OwnedIcon icon;           // the launched cell's image, as painted
+    int icon_method = 0;      // SetDOSIcon at the moment of the launch
 };
 
 // The SHELL / APPPROPERTIES conversation.
 struct Conversation {
     bool opened = false;
-    unsigned pending = 0;         // 4 description, 2 working directory, 1 icon
-    HWND client = nullptr;        // the client window of the latest initiate
-    bool terminated = false;      // that client has ended the conversation
-    unsigned answered = 0;        // requests of the launched program answered
+    unsigned pending = 0;     // 4 description, 2 working directory, 1 icon
+    HWND client = nullptr;    // the client window of the latest initiate
+    bool terminated = false;  // that client has ended the conversation
+    unsigned answered = 0;    // requests of the launched program answered
 };
 
 // One per instance; made when the window is created (its creation parameter
 // is a MenuStart) and released when it is destroyed.
 struct MenuWindow {
     HWND hwnd = nullptr;
-    std::string menu_name;        // at most 31 characters
-    bool icon_borders = true;     // from start-up; on while config mode lasts
-    InputState input;             // mode, N, direction, Sticky Menus, presses, selection
+    std::string menu_name;     // at most 31 characters
+    bool icon_borders = true;  // from start-up; on while config mode lasts
+    InputState input;          // mode, N, direction, Sticky Menus, presses, selection
     OwnedBitmap normal_bitmap;
-    OwnedBitmap selection_bitmap; // loaded on first use
+    OwnedBitmap selection_bitmap;  // loaded on first use
     // Without icon borders: a copy of what lay below the window when it was
     // moved there. Window surfaces (Wine's, a compositor's) do not keep the
     // old screen pixels, so the cells are painted from this copy instead.
     OwnedBitmap backdrop;
-    Rect backdrop_rect;           // screen rectangle the copy shows
+    Rect backdrop_rect;  // screen rectangle the copy shows
     CaptionHelp caption;
-    HWND caption_window = nullptr;     // the open caption help label, if any
-    bool caption_slot_taken = false;   // the icon properties dialog is open: no label
+    HWND caption_window = nullptr;    // the open caption help label, if any
+    bool caption_slot_taken = false;  // the icon properties dialog is open: no label
     LaunchRecord launch;
     Conversation conversation;
     // Inside a launch or the close wait the record is in use: a close that

@@ -117,10 +117,9 @@ constexpr DWORD icon_format_version = 0x00030000;
 OwnedIcon icon_from_image(IconBytes image) {
     if (!platform_may_read_image(image)) return {};
     // The platform only reads the bytes.
-    return OwnedIcon(CreateIconFromResourceEx(const_cast<BYTE*>(image.data()),
-                                              static_cast<DWORD>(image.size()), TRUE,
-                                              icon_format_version, GetSystemMetrics(SM_CXICON),
-                                              GetSystemMetrics(SM_CYICON), 0));
+    return OwnedIcon(CreateIconFromResourceEx(
+        const_cast<BYTE*>(image.data()), static_cast<DWORD>(image.size()), TRUE,
+        icon_format_version, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
 }
 
 void draw_icon_object(Canvas& c, const OwnedIcon& icon, Point at) {
@@ -137,8 +136,8 @@ IconBytes resource_bytes(LPCSTR id, LPCSTR type) {
 
 // The Config icon, from the program's own resources.
 IconStatus draw_config_icon(Canvas& c, IconWant want, Point at) {
-    const int id = pick_group_icon_id(resource_bytes(MAKEINTRESOURCEA(IDI_CONFIG), RT_GROUP_ICON),
-                                      want);
+    const int id =
+        pick_group_icon_id(resource_bytes(MAKEINTRESOURCEA(IDI_CONFIG), RT_GROUP_ICON), want);
     if (id < 0) return IconStatus::Unknown;
     const IconBytes image = resource_bytes(MAKEINTRESOURCEA(id), RT_ICON);
     if (image.empty()) return IconStatus::Unknown;
@@ -147,8 +146,8 @@ IconStatus draw_config_icon(Canvas& c, IconWant want, Point at) {
 
 // Not LoadIcon: the caller destroys the image, so it must be its own.
 HICON load_config_icon() {
-    return static_cast<HICON>(LoadImageA(g_app.instance, MAKEINTRESOURCEA(IDI_CONFIG), IMAGE_ICON,
-                                         0, 0, LR_DEFAULTSIZE));
+    return static_cast<HICON>(
+        LoadImageA(g_app.instance, MAKEINTRESOURCEA(IDI_CONFIG), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
 }
 
 // The icon files one drawing reads, each opened once: a library often gives
@@ -190,8 +189,9 @@ HANDLE OpenFiles::open(const std::string& name) {
         path = n > 0 && n < MAX_PATH ? found : nullptr;
     }
     if (path)
-        file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        file =
+            CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     // A device or a pipe named in the settings would make the paint wait
     // for its input: only files on a disk are read.
     if (file != INVALID_HANDLE_VALUE && GetFileType(file) != FILE_TYPE_DISK) {
@@ -265,7 +265,8 @@ struct Drawing {
 void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background, Drawing& d) {
     if (span.empty) return;
     const int n = w.input.count, direction = w.input.direction;
-    const Point a = cell_position(span.low, n, direction), b = cell_position(span.high, n, direction);
+    const Point a = cell_position(span.low, n, direction),
+                b = cell_position(span.high, n, direction);
     const Rect area{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x) + cell_size,
                     std::abs(a.y - b.y) + cell_size};
     Canvas& c = d.canvas;

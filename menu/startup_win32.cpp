@@ -43,8 +43,8 @@ int show_menu(const std::string& menu_name) {
     if (!start.icon_borders) ex_style |= WS_EX_TRANSPARENT;
     const std::string title = menu_window_title(menu_name);
     // The window places itself from the menu's origin while it is created.
-    HWND hwnd = CreateWindowExA(ex_style, menu_class_name, title.c_str(), WS_POPUP | WS_VISIBLE,
-                                0, 0, 1, 1, nullptr, nullptr, g_app.instance, &start);
+    HWND hwnd = CreateWindowExA(ex_style, menu_class_name, title.c_str(), WS_POPUP | WS_VISIBLE, 0,
+                                0, 1, 1, nullptr, nullptr, g_app.instance, &start);
     if (!hwnd) {
         show(nullptr, messages::no_window);
         return 0;
@@ -88,6 +88,4 @@ int run(HINSTANCE instance) {
 
 }  // namespace vimbrel
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    return vimbrel::run(instance);
-}
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return vimbrel::run(instance); }

@@ -20,10 +20,9 @@ int main() {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &si, &pi)) {
-        std::fprintf(stderr, "runexact: cannot start \"%s\" (error %lu)\n", line,
-                     GetLastError());
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi)) {
+        std::fprintf(stderr, "runexact: cannot start \"%s\" (error %lu)\n", line, GetLastError());
         return 1;
     }
     DWORD code = 0;

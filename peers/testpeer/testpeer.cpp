@@ -59,10 +59,10 @@ FILE* g_record = nullptr;
 HWND g_window = nullptr;
 HWND g_partner = nullptr;
 bool g_initiating = false;
-int g_answers = 0;              // answers of any item seen so far
-ATOM g_awaited = 0;             // item atom of the request being waited for
+int g_answers = 0;   // answers of any item seen so far
+ATOM g_awaited = 0;  // item atom of the request being waited for
 bool g_awaited_answered = false;
-bool g_flooding = false;        // acknowledgements of a flood go unrecorded
+bool g_flooding = false;  // acknowledgements of a flood go unrecorded
 
 void record(const std::string& line) {
     if (!g_record) return;
@@ -316,8 +316,9 @@ void run_script(const std::string& path) {
                          static_cast<DWORD>(number(c, 20000)));
         } else if (cmd == "waitfile") {
             std::string p = a;
-            if (!pump_until([&] { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; },
-                            static_cast<DWORD>(number(b, 60000))))
+            if (!pump_until(
+                    [&] { return GetFileAttributesA(p.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                    static_cast<DWORD>(number(b, 60000))))
                 record("error file did not appear: " + p);
         } else if (cmd == "terminate") {
             if (g_partner)
@@ -336,8 +337,8 @@ void run_script(const std::string& path) {
             flood(static_cast<DWORD>(number(a, 10000)));
         } else if (cmd == "sendclose") {
             DWORD_PTR result = 0;
-            const bool ok = g_partner && SendMessageTimeoutA(g_partner, WM_CLOSE, 0, 0,
-                                                             SMTO_NORMAL, 10000, &result);
+            const bool ok = g_partner && SendMessageTimeoutA(g_partner, WM_CLOSE, 0, 0, SMTO_NORMAL,
+                                                             10000, &result);
             record(std::string("closesent ok=") + (ok ? "1" : "0"));
         } else if (cmd == "sleep") {
             pump_until([] { return false; }, static_cast<DWORD>(number(a, 0)));
@@ -362,9 +363,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     LARGE_INTEGER freq;
     QueryPerformanceFrequency(&freq);
-    record("start pid=" + std::to_string(GetCurrentProcessId()) +
-           " qpc=" + std::to_string(g_start_counter.QuadPart) +
-           " freq=" + std::to_string(freq.QuadPart));
+    record("start pid=" + std::to_string(GetCurrentProcessId()) + " qpc=" +
+           std::to_string(g_start_counter.QuadPart) + " freq=" + std::to_string(freq.QuadPart));
     record(std::string("cmdline=") + GetCommandLineA());
     char cwd[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, cwd);
@@ -380,8 +380,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     wc.lpszClassName = "VimbrelTestPeer";
     RegisterClassA(&wc);
     // A hidden top-level window: the client end of the conversation.
-    g_window = CreateWindowExA(0, wc.lpszClassName, "test peer", WS_POPUP, 0, 0, 1, 1,
-                               nullptr, nullptr, instance, nullptr);
+    g_window = CreateWindowExA(0, wc.lpszClassName, "test peer", WS_POPUP, 0, 0, 1, 1, nullptr,
+                               nullptr, instance, nullptr);
 
     run_script(base + ".script");
     record("done");

@@ -69,16 +69,29 @@ struct Rgb {
 };
 
 enum Colour : int {
-    Black, Maroon, DarkGreen, Olive, Navy, Purple, Teal, LightGrey,
-    DarkGrey, Red, Green, Yellow, Blue, Magenta, Cyan, White,
+    Black,
+    Maroon,
+    DarkGreen,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    LightGrey,
+    DarkGrey,
+    Red,
+    Green,
+    Yellow,
+    Blue,
+    Magenta,
+    Cyan,
+    White,
     Clear = -1,  // icon pixel that lets the background show through
 };
 
 constexpr Rgb kPalette[16] = {
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 // ---------------------------------------------------------------------------
@@ -180,8 +193,14 @@ struct Canvas {
             set(x0, y0, c);
             if (x0 == x1 && y0 == y1) break;
             const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
     }
     // A raised box: light top/left, dark bottom/right, face inside.
@@ -262,10 +281,9 @@ int text_width(std::string_view s) {
 // The usual pointer arrow, white with a black edge, its tip at (x, y).
 void draw_pointer(Canvas& cv, int x, int y) {
     const char* rows[] = {
-        "#.........", "##........", "#w#.......", "#ww#......", "#www#.....",
-        "#wwww#....", "#wwwww#...", "#wwwwww#..", "#wwwwwww#.", "#wwww#####",
-        "#ww#w#....", "#w#.#w#...", "##..#w#...", "#....#w#..", ".....#w#..",
-        "......##..",
+        "#.........", "##........", "#w#.......", "#ww#......", "#www#.....", "#wwww#....",
+        "#wwwww#...", "#wwwwww#..", "#wwwwwww#.", "#wwww#####", "#ww#w#....", "#w#.#w#...",
+        "##..#w#...", "#....#w#..", ".....#w#..", "......##..",
     };
     for (int r = 0; r < 16; ++r)
         for (int k = 0; k < 10; ++k) {
@@ -507,7 +525,8 @@ Canvas move_cursor() {
             if (d2 >= 4 * 64 && d2 <= 4 * 90) cv.set(x, y, Black);
         }
     // Arrowhead at the right end, pointing down to the hot spot.
-    for (int r = 0; r <= 4; ++r) cv.line(kMoveHotSpot.x - r, 16 - r, kMoveHotSpot.x + r, 16 - r, Black);
+    for (int r = 0; r <= 4; ++r)
+        cv.line(kMoveHotSpot.x - r, 16 - r, kMoveHotSpot.x + r, 16 - r, Black);
     cv.fill(5, 12, 8, 12, Clear);  // a clean end on the left
     text(cv, (kSize - text_width("MOVE")) / 2, 21, "MOVE", Black);
     cv.outline(Black, White);

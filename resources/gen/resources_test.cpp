@@ -20,9 +20,18 @@ using Bytes = std::vector<std::uint8_t>;
 const fs::path kCommitted = VIMBREL_RESOURCES_DIR;
 
 const std::set<std::string> kPictures = {
-    "cell_normal.bmp", "cell_selection.bmp", "cell_drag_source.bmp", "cell_drop_target.bmp",
-    "about.ico", "main.ico", "config.ico", "document.ico", "program.ico", "dos.ico",
-    "drag_move.cur", "drag_delete.cur",
+    "cell_normal.bmp",
+    "cell_selection.bmp",
+    "cell_drag_source.bmp",
+    "cell_drop_target.bmp",
+    "about.ico",
+    "main.ico",
+    "config.ico",
+    "document.ico",
+    "program.ico",
+    "dos.ico",
+    "drag_move.cur",
+    "drag_delete.cur",
 };
 
 Bytes read_file(const fs::path& path) {
@@ -37,11 +46,13 @@ TEST(Resources, GeneratorReproducesTheCommittedFiles) {
     std::string pattern = (fs::temp_directory_path() / "vimbrel-resources-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
-    const std::string command = std::string("\"") + MAKE_RESOURCES_EXE + "\" \"" + dir.string() + "\"";
+    const std::string command =
+        std::string("\"") + MAKE_RESOURCES_EXE + "\" \"" + dir.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::set<std::string> made;
-    for (const auto& entry : fs::directory_iterator(dir)) made.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir))
+        made.insert(entry.path().filename().string());
     EXPECT_EQ(made, kPictures);
     for (const std::string& name : kPictures) {
         const Bytes committed = read_file(kCommitted / name);
@@ -130,7 +141,7 @@ TEST(Resources, CellBackgroundsFollowTheirRules) {
         {"cell_drop_target.bmp", 20, 20, kLightGrey, "well face stays light grey"},
     };
     for (const std::string file : {"cell_normal.bmp", "cell_selection.bmp", "cell_drag_source.bmp",
-                                    "cell_drop_target.bmp"}) {
+                                   "cell_drop_target.bmp"}) {
         const Bytes bmp = read_file(kCommitted / file);
         ASSERT_GE(bmp.size(), 54u + 4800u) << file;
         ASSERT_TRUE(bmp[0] == 'B' && bmp[1] == 'M') << file;
@@ -141,8 +152,8 @@ TEST(Resources, CellBackgroundsFollowTheirRules) {
         for (const Case& c : cases) {
             if (file != c.file) continue;
             const Rgb got = pixel(bmp, c.x, c.y);
-            EXPECT_TRUE(got == c.want) << file << " (" << c.x << "," << c.y << ") " << c.what << ": got "
-                                       << got.r << "," << got.g << "," << got.b;
+            EXPECT_TRUE(got == c.want) << file << " (" << c.x << "," << c.y << ") " << c.what
+                                       << ": got " << got.r << "," << got.g << "," << got.b;
         }
     }
 }

@@ -43,7 +43,8 @@ std::string read_bytes(const fs::path& path) {
 class UnwritableFile : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vimbrel-unwritable-" + std::to_string(GetCurrentProcessId()));
+        dir_ = fs::temp_directory_path() /
+               ("vimbrel-unwritable-" + std::to_string(GetCurrentProcessId()));
         fs::create_directories(dir_);
         path_ = dir_ / "VIMBREL.INI";
         std::ofstream(path_, std::ios::binary) << settled;
@@ -68,7 +69,8 @@ protected:
 TEST_F(UnwritableFile, AFileHeldOpenWithoutSharingTakesNoChange) {
     for (const contract::Implementation& impl : contract::implementations()) {
         SCOPED_TRACE(impl.name);
-        HANDLE held = CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE held =
+            CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         const std::unique_ptr<Profile> p = impl.open(path_.string());
         EXPECT_FALSE(p->write_text("S", "k", "new"));
@@ -88,7 +90,8 @@ TEST_F(UnwritableFile, AFileHeldOpenWithoutSharingTakesNoChange) {
 TEST_F(UnwritableFile, AFolderThatIsNotThereTakesNoWrite) {
     for (const contract::Implementation& impl : contract::implementations()) {
         SCOPED_TRACE(impl.name);
-        const std::unique_ptr<Profile> p = impl.open((dir_ / "no such folder" / "VIMBREL.INI").string());
+        const std::unique_ptr<Profile> p =
+            impl.open((dir_ / "no such folder" / "VIMBREL.INI").string());
         EXPECT_FALSE(p->write_text("S", "k", "v"));
         EXPECT_EQ(p->read_text("S", "k", "none", 254), "none");
         EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
@@ -99,8 +102,8 @@ TEST_F(UnwritableFile, AFolderThatIsNotThereTakesNoWrite) {
 // cannot be done while another program holds the file open, even one that
 // lets others read and write it.
 TEST_F(UnwritableFile, OurWriterCannotReplaceAFileHeldOpen) {
-    HANDLE held = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     FileProfile p(path_.string());
     EXPECT_FALSE(p.write_text("S", "k", "new"));

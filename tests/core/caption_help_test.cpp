@@ -77,7 +77,7 @@ TEST(CaptionHelp, PointerAnchorIsTwoPixelsAboveTheRowBottom) {
     } cases[] = {
         {{0, 0}, {0, 38}},
         {{65, 39}, {65, 38}},
-        {{5, 40}, {5, 78}},     // second row of a vertical menu
+        {{5, 40}, {5, 78}},  // second row of a vertical menu
         {{13, 119}, {13, 118}},
     };
     for (const auto& t : cases) EXPECT_EQ(caption_pointer_anchor(t.pointer), t.anchor);
@@ -150,34 +150,51 @@ const std::string long_text(300, 'x');
 const TextCase text_cases[] = {
     {"config icon", {}, 0, false, "Configure this menu"},
     {"description",
-     {{"Icon Order", "BA"}, {"Icon A", "C:\\A.EXE"}, {"Icon A Description", "Alpha"}}, 2, true,
+     {{"Icon Order", "BA"}, {"Icon A", "C:\\A.EXE"}, {"Icon A Description", "Alpha"}},
+     2,
+     true,
      "Alpha"},
     {"file name of the path",
-     {{"Icon Order", "A"}, {"Icon A", "\\APPS\\EDIT.EXE"}}, 1, false, "EDIT.EXE"},
-    {"whole path", {{"Icon Order", "A"}, {"Icon A", "\\APPS\\EDIT.EXE"}}, 1, true,
-     "\\APPS\\EDIT.EXE"},
-    {"path without backslash", {{"Icon Order", "A"}, {"Icon A", "EDIT.EXE"}}, 1, false,
+     {{"Icon Order", "A"}, {"Icon A", "\\APPS\\EDIT.EXE"}},
+     1,
+     false,
      "EDIT.EXE"},
+    {"whole path",
+     {{"Icon Order", "A"}, {"Icon A", "\\APPS\\EDIT.EXE"}},
+     1,
+     true,
+     "\\APPS\\EDIT.EXE"},
+    {"path without backslash", {{"Icon Order", "A"}, {"Icon A", "EDIT.EXE"}}, 1, false, "EDIT.EXE"},
     {"path ending in a backslash", {{"Icon Order", "A"}, {"Icon A", "C:\\DOCS\\"}}, 1, false, ""},
     {"empty description falls back",
-     {{"Icon Order", "A"}, {"Icon A", "D:\\X\\VIEW.EXE"}, {"Icon A Description", ""}}, 1, false,
+     {{"Icon Order", "A"}, {"Icon A", "D:\\X\\VIEW.EXE"}, {"Icon A Description", ""}},
+     1,
+     false,
      "VIEW.EXE"},
     {"keys match without case",
-     {{"icon order", "C"}, {"ICON C", "D:\\X\\VIEW.EXE"}, {"icon c description", "Viewer"}}, 1,
-     false, "Viewer"},
+     {{"icon order", "C"}, {"ICON C", "D:\\X\\VIEW.EXE"}, {"icon c description", "Viewer"}},
+     1,
+     false,
+     "Viewer"},
     {"no path, no description", {{"Icon Order", "A"}}, 1, false, ""},
-    {"order shorter than the cell", {{"Icon Order", "A"}, {"Icon A", "A.EXE"}}, 2, false,
+    {"order shorter than the cell",
+     {{"Icon Order", "A"}, {"Icon A", "A.EXE"}},
+     2,
+     false,
      std::nullopt},
     {"no order", {}, 1, false, std::nullopt},
     {"description cut to the label's buffer",
-     {{"Icon Order", "A"}, {"Icon A Description", long_text}}, 1, false, long_text.substr(0, 254)},
+     {{"Icon Order", "A"}, {"Icon A Description", long_text}},
+     1,
+     false,
+     long_text.substr(0, 254)},
 };
 
 TEST(CaptionHelp, LabelText) {
     for (const TextCase& t : text_cases)
-        EXPECT_EQ(caption_label_text(SectionView(t.menu), t.cell, t.full_path,
-                                     "Configure this menu"),
-                  t.want)
+        EXPECT_EQ(
+            caption_label_text(SectionView(t.menu), t.cell, t.full_path, "Configure this menu"),
+            t.want)
             << t.what;
 }
 

@@ -64,12 +64,10 @@ TEST(Geometry, CellAtPoint) {
         Point p;
         int cell;
     } cases[] = {
-        {expand_right, {5, 5}, 3},      {expand_right, {125, 5}, 0},
-        {expand_right, {39, 39}, 3},    {expand_right, {40, 0}, 2},
-        {expand_left, {5, 5}, 0},       {expand_left, {159, 39}, 3},
-        {expand_top, {39, 0}, 0},       {expand_top, {0, 80}, 2},
-        {expand_bottom, {0, 0}, 3},     {expand_bottom, {39, 159}, 0},
-        {1234, {45, 5}, 1},
+        {expand_right, {5, 5}, 3},     {expand_right, {125, 5}, 0}, {expand_right, {39, 39}, 3},
+        {expand_right, {40, 0}, 2},    {expand_left, {5, 5}, 0},    {expand_left, {159, 39}, 3},
+        {expand_top, {39, 0}, 0},      {expand_top, {0, 80}, 2},    {expand_bottom, {0, 0}, 3},
+        {expand_bottom, {39, 159}, 0}, {1234, {45, 5}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.direction << " " << c.p.x << "," << c.p.y);

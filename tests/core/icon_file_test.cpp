@@ -31,15 +31,26 @@ struct PickCase {
 // The answers of the platform's own choice, measured under Wine.
 const PickCase pick_cases[] = {
     {"a library's usual group: 32 by 32 at the screen's 32 bits",
-     {{16, 16, 4}, {16, 16, 8}, {16, 16, 32}, {32, 32, 4}, {32, 32, 8}, {32, 32, 32},
-      {48, 48, 32}, {0, 0, 32}},
-     want32, 5},
-    {"the same order reversed", {{0, 0, 32}, {48, 48, 32}, {32, 32, 32}, {32, 32, 8}, {32, 32, 4}},
-     want32, 2},
+     {{16, 16, 4},
+      {16, 16, 8},
+      {16, 16, 32},
+      {32, 32, 4},
+      {32, 32, 8},
+      {32, 32, 32},
+      {48, 48, 32},
+      {0, 0, 32}},
+     want32,
+     5},
+    {"the same order reversed",
+     {{0, 0, 32}, {48, 48, 32}, {32, 32, 32}, {32, 32, 8}, {32, 32, 4}},
+     want32,
+     2},
     {"equal images: the first", {{32, 32, 1}, {32, 32, 1}, {32, 32, 1}}, want32, 0},
     {"24 bits is nearer 32 than 8 is", {{32, 32, 8}, {32, 32, 24}}, want32, 1},
-    {"a 256-colour screen takes the 8-bit image", {{32, 32, 4}, {32, 32, 8}, {32, 32, 32}},
-     {32, 8}, 1},
+    {"a 256-colour screen takes the 8-bit image",
+     {{32, 32, 4}, {32, 32, 8}, {32, 32, 32}},
+     {32, 8},
+     1},
     {"bit count 0 (old icon files) counts as 0", {{32, 32, 0}, {32, 32, 4}}, want32, 1},
     {"no 32: 16 and 48 are as near; the first", {{48, 48, 32}, {16, 16, 32}}, want32, 0},
     {"nearest size before depth", {{48, 48, 32}, {24, 24, 4}}, want32, 1},
@@ -146,8 +157,11 @@ std::vector<FindCase> find_cases() {
         {"icon file without images", iconfix::icon_file({}), 0, IconStatus::None, {}},
         {"text file", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, 0, IconStatus::None, {}},
         {"empty file", Bytes{}, 0, IconStatus::None, {}},
-        {"DOS program without a header after its stub", Bytes{'M', 'Z', 0x90, 0, 1, 2, 3}, 0,
-         IconStatus::None, {}},
+        {"DOS program without a header after its stub",
+         Bytes{'M', 'Z', 0x90, 0, 1, 2, 3},
+         0,
+         IconStatus::None,
+         {}},
         {"LE program", le, 0, IconStatus::None, {}},
         {"LX program", lx, 0, IconStatus::None, {}},
         {"MZ file with some other header", garbage, 0, IconStatus::None, {}},
@@ -187,8 +201,8 @@ std::vector<FindCase> find_cases() {
     cases.push_back({"group naming a missing image", dangling, 0, IconStatus::None, {}});
     // A PNG image stands in the group: the platform decodes it.
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
-    cases.push_back({"PNG image found as it is",
-                     iconfix::icon_file({{32, 32, 32, png}}), 0, IconStatus::Found, png});
+    cases.push_back({"PNG image found as it is", iconfix::icon_file({{32, 32, 32, png}}), 0,
+                     IconStatus::Found, png});
     return cases;
 }
 
@@ -206,7 +220,8 @@ TEST(IconFile, FindsIconNumberIOfAFile) {
 TEST(IconFile, TheProgramsOwnIconFilesAreRead) {
     for (const char* name : {"about", "main", "config", "document", "program", "dos"}) {
         SCOPED_TRACE(name);
-        const Bytes file = read_file(std::string(VIMBREL_SOURCE_DIR) + "/resources/vimbrel/" + name + ".ico");
+        const Bytes file =
+            read_file(std::string(VIMBREL_SOURCE_DIR) + "/resources/vimbrel/" + name + ".ico");
         ASSERT_FALSE(file.empty());
         const IconPick pick = find_file_icon(read_from_memory(file), 0, want32);
         ASSERT_EQ(pick.status, IconStatus::Found);
@@ -329,7 +344,12 @@ std::vector<TakeCase> take_cases() {
          iconfix::with_bit_fields(image(32, 16, {}, [](int, int) { return 0x1234u; }))},
         {"bit fields in a version 5 header",
          iconfix::with_bit_fields(iconfix::with_header_size(rgba, 124))},
-        {"trailing bytes", [&] { Bytes b = four; b.resize(b.size() + 100, 0xEE); return b; }()},
+        {"trailing bytes",
+         [&] {
+             Bytes b = four;
+             b.resize(b.size() + 100, 0xEE);
+             return b;
+         }()},
         {"PNG", png},
         {"PNG of 256 by 256", iconfix::png_image(256, 256, 0xFF00FF00)},
     };
@@ -384,13 +404,25 @@ std::vector<TakeCase> take_cases() {
         {"PNG without its end chunk", png_no_end, false},
         {"PNG whose first chunk is no header", png_no_header, false},
         {"PNG of width 0", png_changed(16 + 3, 0), false},
-        {"PNG 257 high", [&] { Bytes b = png; b[22] = 1; b[23] = 1; return b; }(), false},
+        {"PNG 257 high",
+         [&] {
+             Bytes b = png;
+             b[22] = 1;
+             b[23] = 1;
+             return b;
+         }(),
+         false},
         {"PNG, 8-bit RGBA with depth 4", png_changed(24, 4), false},
         {"PNG, colour type 5", png_changed(25, 5), false},
         {"PNG, compression 1", png_changed(26, 1), false},
         {"PNG, interlace 2", png_changed(28, 2), false},
         {"PNG, a chunk length past the bytes",
-         [&] { Bytes b = png; b[33] = 0x7F; return b; }(), false},
+         [&] {
+             Bytes b = png;
+             b[33] = 0x7F;
+             return b;
+         }(),
+         false},
     };
     cases.insert(cases.end(), bad.begin(), bad.end());
     return cases;
@@ -427,12 +459,12 @@ std::vector<DrawCase> draw_cases() {
     const Bytes four = iconfix::image(32, 4, sixteen, [](int x, int) { return x % 2 ? 10u : 5u; });
     std::vector<std::uint32_t> many(256, 0);
     many[200] = 0x00FF7F;
-    const Bytes eight =
-        iconfix::image(32, 8, many, [](int x, int y) { return x == 3 && y == 30 ? 200u : 0u; },
-                       [](int x, int y) { return !(x == 3 && y == 30); });
+    const Bytes eight = iconfix::image(
+        32, 8, many, [](int x, int y) { return x == 3 && y == 30 ? 200u : 0u; },
+        [](int x, int y) { return !(x == 3 && y == 30); });
     // Rows bottom-up in the file: y counted from the top here.
-    const Bytes rgb = iconfix::image(
-        32, 24, {}, [](int, int y) { return y == 0 ? 0x0000FFu : 0x00FF00u; });
+    const Bytes rgb =
+        iconfix::image(32, 24, {}, [](int, int y) { return y == 0 ? 0x0000FFu : 0x00FF00u; });
     // 32 bits without any alpha: mask and XOR like the others.
     const Bytes no_alpha = iconfix::image(
         32, 32, {}, [](int, int) { return 0x00101010u; }, [](int x, int) { return x == 1; });
@@ -442,11 +474,16 @@ std::vector<DrawCase> draw_cases() {
         32, 32, {},
         [](int x, int) {
             switch (x) {
-            case 0: return 0xFFFF0000u;   // opaque red
-            case 1: return 0x00FFFFFFu;   // alpha 0: the background stays
-            case 2: return 0x80FFFFFFu;   // half white
-            case 3: return 0x01FEFEFEu;   // nearly clear
-            default: return 0x00000000u;
+            case 0:
+                return 0xFFFF0000u;  // opaque red
+            case 1:
+                return 0x00FFFFFFu;  // alpha 0: the background stays
+            case 2:
+                return 0x80FFFFFFu;  // half white
+            case 3:
+                return 0x01FEFEFEu;  // nearly clear
+            default:
+                return 0x00000000u;
             }
         },
         [](int x, int) { return x == 0; });
@@ -458,8 +495,13 @@ std::vector<DrawCase> draw_cases() {
         {"32 bits without alpha", no_alpha, grey, {{{0, 0}, 0x101010}, {{1, 0}, 0xD0D0D0}}},
         // (255*128+127)/255 + (192*127+127)/255 = 128 + 96 = 224, and
         // (254*1+127)/255 + (192*254+127)/255 = 1 + 191 = 192.
-        {"32 bits with alpha", alpha, grey,
-         {{{0, 0}, 0xFF0000}, {{1, 0}, grey}, {{2, 0}, 0xE0E0E0}, {{3, 0}, 0xC0C0C0},
+        {"32 bits with alpha",
+         alpha,
+         grey,
+         {{{0, 0}, 0xFF0000},
+          {{1, 0}, grey},
+          {{2, 0}, 0xE0E0E0},
+          {{3, 0}, 0xC0C0C0},
           {{4, 0}, grey}}},
         {"blend onto white", alpha, 0xFFFFFF, {{{2, 0}, 0xFFFFFF}, {{3, 0}, 0xFFFFFF}}},
         {"blend onto black", alpha, 0x000000, {{{2, 0}, 0x808080}, {{3, 0}, 0x010101}}},

@@ -61,9 +61,15 @@ inline Bytes image(int size, int bits, const std::vector<std::uint32_t>& colours
         for (int x = 0; x < size; ++x) {
             const std::uint32_t p = pixel(x, y);
             switch (bits) {
-            case 1: row[x / 8] |= static_cast<std::uint8_t>((p & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] |= static_cast<std::uint8_t>((p & 0xF) << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = static_cast<std::uint8_t>(p); break;
+            case 1:
+                row[x / 8] |= static_cast<std::uint8_t>((p & 1) << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] |= static_cast<std::uint8_t>((p & 0xF) << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[x] = static_cast<std::uint8_t>(p);
+                break;
             default:
                 for (int i = 0; i < bits / 8; ++i)
                     row[x * (bits / 8) + i] = static_cast<std::uint8_t>(p >> (8 * i));
@@ -86,8 +92,7 @@ inline Bytes image(int size, int bits, const std::vector<std::uint32_t>& colours
 inline Bytes solid_image(std::uint32_t colour, int size = 32, int bits = 4) {
     std::vector<std::uint32_t> colours(bits <= 8 ? (1u << bits) : 0, 0);
     if (bits <= 8) colours[1] = colour;
-    return image(size, bits, colours,
-                 [&](int, int) { return bits <= 8 ? 1u : colour; });
+    return image(size, bits, colours, [&](int, int) { return bits <= 8 ? 1u : colour; });
 }
 
 // How an image is described in a directory.
@@ -347,7 +352,7 @@ inline Bytes ne_file(const std::vector<Group>& groups, unsigned shift = 4) {
     set16(h, 0x2A, after_names);  // imported names (none)
     set16(h, 0x32, shift);
     set16(h, 0x34, static_cast<std::uint32_t>(data.size()));
-    h[0x36] = 2;  // Windows
+    h[0x36] = 2;             // Windows
     set16(h, 0x3E, 0x030A);  // Windows 3.10
     f.insert(f.end(), h.begin(), h.end());
     f.insert(f.end(), t.begin(), t.end());
@@ -497,8 +502,8 @@ inline std::vector<Damaged> damaged_files() {
     add("icon file: its one image at 0x7FFFFFF0", distant);
     set16(distant, 4, 65535);
     add("icon file: the same, counting 65535 images", distant);
-    Bytes big_first = icon_file(
-        {{48, 48, 4, solid_image(0x00BB00, 48)}, {16, 16, 4, solid_image(0x00BB00, 16)}});
+    Bytes big_first =
+        icon_file({{48, 48, 4, solid_image(0x00BB00, 48)}, {16, 16, 4, solid_image(0x00BB00, 16)}});
     set32(big_first, 6 + 12, 0x10000000);
     add("icon file: a 48 by 48 image past the end before a good 16 by 16 one", big_first);
 

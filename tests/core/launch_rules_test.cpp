@@ -39,13 +39,11 @@ TEST(LaunchRules, OnlyNoAssociationGetsTheDocumentMessage) {
         int error;
         LaunchOutcome want;
     } cases[] = {
-        {true, 0, LaunchOutcome::Started},
-        {true, 42, LaunchOutcome::Started},
-        {false, 31, LaunchOutcome::NoApplication},
-        {false, 0, LaunchOutcome::Failed},
-        {false, 2, LaunchOutcome::Failed},    // file not found
-        {false, 11, LaunchOutcome::Failed},   // an empty program
-        {false, 32, LaunchOutcome::Failed},   // a library missing
+        {true, 0, LaunchOutcome::Started},         {true, 42, LaunchOutcome::Started},
+        {false, 31, LaunchOutcome::NoApplication}, {false, 0, LaunchOutcome::Failed},
+        {false, 2, LaunchOutcome::Failed},   // file not found
+        {false, 11, LaunchOutcome::Failed},  // an empty program
+        {false, 32, LaunchOutcome::Failed},  // a library missing
     };
     for (const auto& c : cases)
         EXPECT_EQ(launch_outcome(c.ok, c.error), c.want) << c.ok << " " << c.error;
@@ -66,14 +64,25 @@ TEST(LaunchRules, TheRequestComesFromTheCellsRecord) {
         bool shift;
         LaunchRequest want;
     } cases[] = {
-        {"cell 1 is the first letter of the order", 1, "", false,
+        {"cell 1 is the first letter of the order",
+         1,
+         "",
+         false,
          {'B', "D:\\NOTES.TXT", show_normal, "C:\\WORK", "", "open"}},
-        {"defaults: the program's directory; RunMin; the arguments", 2, "", false,
+        {"defaults: the program's directory; RunMin; the arguments",
+         2,
+         "",
+         false,
          {'A', "C:\\TOOLS\\EDIT.EXE", show_minimized, "C:\\TOOLS", "/p 50%", "open"}},
-        {"dropped files follow the arguments; Shift prints", 2, "C:\\A.TXT ", true,
-         {'A', "C:\\TOOLS\\EDIT.EXE", show_minimized, "C:\\TOOLS", "/p 50% C:\\A.TXT ",
-          "print"}},
-        {"a cell beyond the order has no record", 3, "C:\\A.TXT ", false,
+        {"dropped files follow the arguments; Shift prints",
+         2,
+         "C:\\A.TXT ",
+         true,
+         {'A', "C:\\TOOLS\\EDIT.EXE", show_minimized, "C:\\TOOLS", "/p 50% C:\\A.TXT ", "print"}},
+        {"a cell beyond the order has no record",
+         3,
+         "C:\\A.TXT ",
+         false,
          {'\0', "", show_normal, "", " C:\\A.TXT ", "open"}},
     };
     for (const auto& c : cases) {

@@ -12,14 +12,22 @@ namespace vimbrel {
 
 const char* action_name(Action a) {
     switch (a) {
-    case Action::None: return "None";
-    case Action::Default: return "Default";
-    case Action::Close: return "Close";
-    case Action::EnterConfig: return "EnterConfig";
-    case Action::Launch: return "Launch";
-    case Action::IconProperties: return "IconProperties";
-    case Action::HelpThenClose: return "HelpThenClose";
-    case Action::MoveSelection: return "MoveSelection";
+    case Action::None:
+        return "None";
+    case Action::Default:
+        return "Default";
+    case Action::Close:
+        return "Close";
+    case Action::EnterConfig:
+        return "EnterConfig";
+    case Action::Launch:
+        return "Launch";
+    case Action::IconProperties:
+        return "IconProperties";
+    case Action::HelpThenClose:
+        return "HelpThenClose";
+    case Action::MoveSelection:
+        return "MoveSelection";
     }
     return "?";
 }
@@ -62,7 +70,7 @@ constexpr Point beside{-30, 10};
 struct Step {
     Button button;
     Press press;
-    int cell;        // -1: the point `beside`, -2: one pixel right of the window
+    int cell;  // -1: the point `beside`, -2: one pixel right of the window
     Decision expect;
 };
 
@@ -87,56 +95,128 @@ using B = Button;
 using P = Press;
 
 const MouseCase mouse_cases[] = {
-    {"press on 2, release on 3, then a click on 3", true, false, MenuMode::Normal,
-     {{B::Left, P::Down, 2, nothing}, {B::Left, P::Up, 3, nothing},
-      {B::Left, P::Down, 3, nothing}, {B::Left, P::Up, 3, launch(3)}}},
-    {"single-click off: a click does nothing, a double click starts", false, false,
+    {"press on 2, release on 3, then a click on 3",
+     true,
+     false,
      MenuMode::Normal,
-     {{B::Left, P::Down, 2, nothing}, {B::Left, P::Up, 2, nothing},
-      {B::Left, P::DoubleClick, 2, launch(2)}, {B::Left, P::Up, 2, nothing}}},
-    {"single-click on: the double click itself does nothing", true, false, MenuMode::Normal,
+     {{B::Left, P::Down, 2, nothing},
+      {B::Left, P::Up, 3, nothing},
+      {B::Left, P::Down, 3, nothing},
+      {B::Left, P::Up, 3, launch(3)}}},
+    {"single-click off: a click does nothing, a double click starts",
+     false,
+     false,
+     MenuMode::Normal,
+     {{B::Left, P::Down, 2, nothing},
+      {B::Left, P::Up, 2, nothing},
+      {B::Left, P::DoubleClick, 2, launch(2)},
+      {B::Left, P::Up, 2, nothing}}},
+    {"single-click on: the double click itself does nothing",
+     true,
+     false,
+     MenuMode::Normal,
      {{B::Left, P::DoubleClick, 2, nothing}}},
-    {"held at open, released over 4 with single-click off", false, true, MenuMode::Normal,
+    {"held at open, released over 4 with single-click off",
+     false,
+     true,
+     MenuMode::Normal,
      {{B::Left, P::Up, 4, launch(4)}}},
-    {"held at open, released over 4 with single-click on", true, true, MenuMode::Normal,
+    {"held at open, released over 4 with single-click on",
+     true,
+     true,
+     MenuMode::Normal,
      {{B::Left, P::Up, 4, launch(4)}}},
     {"held at open, released beside: stays open, the next plain release does nothing",
-     true, true, MenuMode::Normal,
-     {{B::Left, P::Up, at_beside, nothing}, {B::Left, P::Up, 4, nothing},
-      {B::Left, P::Down, 1, nothing}, {B::Left, P::Up, 1, launch(1)}}},
-    {"held at open, released over the Config icon", false, true, MenuMode::Normal,
+     true,
+     true,
+     MenuMode::Normal,
+     {{B::Left, P::Up, at_beside, nothing},
+      {B::Left, P::Up, 4, nothing},
+      {B::Left, P::Down, 1, nothing},
+      {B::Left, P::Up, 1, launch(1)}}},
+    {"held at open, released over the Config icon",
+     false,
+     true,
+     MenuMode::Normal,
      {{B::Left, P::Up, 0, config_mode}}},
-    {"a click on the Config icon", true, false, MenuMode::Normal,
+    {"a click on the Config icon",
+     true,
+     false,
+     MenuMode::Normal,
      {{B::Left, P::Down, 0, nothing}, {B::Left, P::Up, 0, config_mode}}},
-    {"a double click on the Config icon", false, false, MenuMode::Normal,
+    {"a double click on the Config icon",
+     false,
+     false,
+     MenuMode::Normal,
      {{B::Left, P::DoubleClick, 0, config_mode}}},
-    {"a release beside clears the press", true, false, MenuMode::Normal,
-     {{B::Left, P::Down, 2, nothing}, {B::Left, P::Up, at_beside, nothing},
+    {"a release beside clears the press",
+     true,
+     false,
+     MenuMode::Normal,
+     {{B::Left, P::Down, 2, nothing},
+      {B::Left, P::Up, at_beside, nothing},
       {B::Left, P::Up, 2, nothing}}},
-    {"a press beside closes", true, false, MenuMode::Normal,
+    {"a press beside closes",
+     true,
+     false,
+     MenuMode::Normal,
      {{B::Left, P::Down, at_beside, close_releasing}}},
-    {"one pixel right of the last cell is beside", false, false, MenuMode::Normal,
+    {"one pixel right of the last cell is beside",
+     false,
+     false,
+     MenuMode::Normal,
      {{B::Left, P::Down, at_right_edge, close_releasing}}},
-    {"double click beside does nothing", false, false, MenuMode::Normal,
+    {"double click beside does nothing",
+     false,
+     false,
+     MenuMode::Normal,
      {{B::Left, P::DoubleClick, at_beside, nothing}}},
-    {"right press on 2, release on 3", true, false, MenuMode::Normal,
+    {"right press on 2, release on 3",
+     true,
+     false,
+     MenuMode::Normal,
      {{B::Right, P::Down, 2, nothing}, {B::Right, P::Up, 3, nothing}}},
-    {"right press and release on 2", true, false, MenuMode::Normal,
+    {"right press and release on 2",
+     true,
+     false,
+     MenuMode::Normal,
      {{B::Right, P::Down, 2, nothing}, {B::Right, P::Up, 2, properties(2)}}},
-    {"right press on the Config icon closes at once", true, false, MenuMode::Normal,
+    {"right press on the Config icon closes at once",
+     true,
+     false,
+     MenuMode::Normal,
      {{B::Right, P::Down, 0, {Action::Close}}}},
-    {"right release beside", true, false, MenuMode::Normal,
+    {"right release beside",
+     true,
+     false,
+     MenuMode::Normal,
      {{B::Right, P::Down, 2, nothing}, {B::Right, P::Up, at_beside, nothing}}},
-    {"right press beside closes", true, false, MenuMode::Normal,
+    {"right press beside closes",
+     true,
+     false,
+     MenuMode::Normal,
      {{B::Right, P::Down, at_beside, close_releasing}}},
-    {"config mode: right press and release on 2", true, false, MenuMode::Config,
+    {"config mode: right press and release on 2",
+     true,
+     false,
+     MenuMode::Config,
      {{B::Right, P::Down, 2, nothing}, {B::Right, P::Up, 2, properties(2)}}},
-    {"config mode: right press beside forgets the cell", true, false, MenuMode::Config,
-     {{B::Right, P::Down, 2, nothing}, {B::Right, P::Down, at_beside, nothing},
+    {"config mode: right press beside forgets the cell",
+     true,
+     false,
+     MenuMode::Config,
+     {{B::Right, P::Down, 2, nothing},
+      {B::Right, P::Down, at_beside, nothing},
       {B::Right, P::Up, 2, nothing}}},
-    {"config mode: right press on the Config icon closes", true, false, MenuMode::Config,
+    {"config mode: right press on the Config icon closes",
+     true,
+     false,
+     MenuMode::Config,
      {{B::Right, P::Down, 0, {Action::Close}}}},
-    {"config mode: the left button is the drag handling's", true, true, MenuMode::Config,
+    {"config mode: the left button is the drag handling's",
+     true,
+     true,
+     MenuMode::Config,
      {{B::Left, P::Down, 2, {Action::Default}}, {B::Left, P::Up, 2, {Action::Default}}}},
 };
 
@@ -205,10 +285,10 @@ TEST(MenuInput, HookHandlesOnlyWhatTheCaptureMisses) {
         {"right press beside", false, false, MenuMode::Normal, B::Right, P::Down, out, take},
         {"left press inside", false, false, MenuMode::Normal, B::Left, P::Down, in, pass},
         {"right press inside", false, false, MenuMode::Normal, B::Right, P::Down, in, pass},
-        {"sticky: a press beside is the other window's", true, false, MenuMode::Normal,
-         B::Left, P::Down, out, pass},
-        {"a press beside while the menu has let the capture go", false, false,
-         MenuMode::Normal, B::Left, P::Down, out_no_capture, pass},
+        {"sticky: a press beside is the other window's", true, false, MenuMode::Normal, B::Left,
+         P::Down, out, pass},
+        {"a press beside while the menu has let the capture go", false, false, MenuMode::Normal,
+         B::Left, P::Down, out_no_capture, pass},
         {"left release beside", false, false, MenuMode::Normal, B::Left, P::Up, out, pass},
         {"left release inside", false, false, MenuMode::Normal, B::Left, P::Up, in, pass},
         {"held: release inside", false, true, MenuMode::Normal, B::Left, P::Up, in, copy},
@@ -221,8 +301,7 @@ TEST(MenuInput, HookHandlesOnlyWhatTheCaptureMisses) {
         {"held: right release", false, true, MenuMode::Normal, B::Right, P::Up, in, pass},
         {"held: press inside", false, true, MenuMode::Normal, B::Left, P::Down, in, pass},
         {"held: press beside", false, true, MenuMode::Normal, B::Left, P::Down, out, take},
-        {"config mode: press beside", false, false, MenuMode::Config, B::Left, P::Down, out,
-         pass},
+        {"config mode: press beside", false, false, MenuMode::Config, B::Left, P::Down, out, pass},
         {"config mode: held release", false, true, MenuMode::Config, B::Left, P::Up, in, pass},
     };
     for (const auto& c : cases) {
@@ -300,9 +379,7 @@ Decision key(Menu& m, unsigned k, bool shift = false, bool ctrl = false) {
     return on_key(m.state, KeyEvent{k, ctrl, shift});
 }
 
-constexpr Decision moved(int old_cell, int cell) {
-    return {Action::MoveSelection, cell, old_cell};
-}
+constexpr Decision moved(int old_cell, int cell) { return {Action::MoveSelection, cell, old_cell}; }
 
 TEST(MenuInput, ArrowWalkInALeftMenu) {
     Menu m(3, expand_left);
@@ -335,16 +412,11 @@ TEST(MenuInput, KeysMoveTheSameWayOnTheScreenInEveryDirection) {
     const KeyPress l{vkey::left, false}, r{vkey::right, false};
     const KeyPress u{vkey::up, false}, d{vkey::down, false};
     const std::vector<std::vector<KeyPress>> walks = {
-        {r, r, r, r, r, l},
-        {l, l, r, l, l, l, l},
-        {u, d, d, d, d, d, u},
-        {tab, tab, back_tab, tab, tab, tab, tab},
-        {back_tab, back_tab, tab},
-        {d, l, u, r, r},
+        {r, r, r, r, r, l},        {l, l, r, l, l, l, l},
+        {u, d, d, d, d, d, u},     {tab, tab, back_tab, tab, tab, tab, tab},
+        {back_tab, back_tab, tab}, {d, l, u, r, r},
     };
-    const struct {
-        int a, b;
-    } pairs[] = {{expand_left, expand_right}, {expand_top, expand_bottom}};
+    const struct { int a, b; } pairs[] = {{expand_left, expand_right}, {expand_top, expand_bottom}};
     for (const auto& pair : pairs) {
         for (std::size_t w = 0; w < walks.size(); ++w) {
             SCOPED_TRACE(testing::Message() << "walk " << w << " directions " << pair.a);
@@ -394,8 +466,8 @@ TEST(MenuInput, ClosingAndIgnoredKeys) {
     Menu m(3, expand_left);
     EXPECT_EQ(key(m, vkey::escape), (Decision{Action::Close}));
     EXPECT_EQ(key(m, vkey::f1), (Decision{Action::HelpThenClose}));
-    const unsigned ignored[] = {vkey::f1 + 1, 0x73 /* F4 */, 0x7B /* F12 */, 0xBA, 'A', '1',
-                                0x2E /* Delete */, 0x24 /* Home */};
+    const unsigned ignored[] = {vkey::f1 + 1, 0x73 /* F4 */, 0x7B /* F12 */,    0xBA,
+                                'A',          '1',           0x2E /* Delete */, 0x24 /* Home */};
     for (unsigned k : ignored) {
         SCOPED_TRACE(k);
         EXPECT_EQ(key(m, k), nothing);
@@ -493,15 +565,15 @@ TEST(MenuInput, DroppedFileList) {
         {"none", {}, ""},
         {"two files in drop order", {"C:\\A.TXT", "C:\\B.TXT"}, "C:\\A.TXT C:\\B.TXT "},
         {"exactly full: 511 characters and the terminator",
-         {p254, p253, "D", "E"}, p254 + " " + p253 + " D "},
-        {"full: nothing more fits",
-         {p254, p254, "DE", "F"}, p254 + " " + p254 + " "},
+         {p254, p253, "D", "E"},
+         p254 + " " + p253 + " D "},
+        {"full: nothing more fits", {p254, p254, "DE", "F"}, p254 + " " + p254 + " "},
         {"skipped in the middle", {p254, p253, "XY", "Z"}, p254 + " " + p253 + " Z "},
         {"too long a path is left out, not cut", {p255, "C:\\A.TXT"}, "C:\\A.TXT "},
         {"a path with a blank stays one argument",
-         {"C:\\My Files\\A.TXT", "C:\\B.TXT"}, "\"C:\\My Files\\A.TXT\" C:\\B.TXT "},
-        {"the quotes count toward the buffer",
-         {p254, path_of(254, ' '), "Z"}, p254 + " " + "Z "},
+         {"C:\\My Files\\A.TXT", "C:\\B.TXT"},
+         "\"C:\\My Files\\A.TXT\" C:\\B.TXT "},
+        {"the quotes count toward the buffer", {p254, path_of(254, ' '), "Z"}, p254 + " " + "Z "},
         {"no empty items, no quote characters", {"", "C:\\A\"B", "C:\\C"}, "C:\\C "},
     };
     for (const auto& c : cases) {

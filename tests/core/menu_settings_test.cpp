@@ -28,15 +28,19 @@ struct Fixture {
 };
 
 std::string menu_with(const std::string& order, int count) {
-    return "[Tools]\r\nExpand=1004\r\nNumIcons=" + std::to_string(count) + "\r\nIcon Order=" + order + "\r\n";
+    return "[Tools]\r\nExpand=1004\r\nNumIcons=" + std::to_string(count) +
+           "\r\nIcon Order=" + order + "\r\n";
 }
 
 const std::string all_letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 TEST(WriteIntKey, SignedSixteenBitDecimal) {
-    const struct { int value; const char* text; } cases[] = {
-        {1003, "1003"}, {-20, "-20"}, {0, "0"}, {32767, "32767"}, {-32768, "-32768"},
-        {32768, "32767"}, {-32769, "-32768"}, {INT_MAX, "32767"}, {INT_MIN, "-32768"}};
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {{1003, "1003"},     {-20, "-20"},       {0, "0"},
+                 {32767, "32767"},   {-32768, "-32768"}, {32768, "32767"},
+                 {-32769, "-32768"}, {INT_MAX, "32767"}, {INT_MIN, "-32768"}};
     for (const auto& c : cases) {
         Fixture f("");
         EXPECT_TRUE(write_int_key(f.p, "Tools", "OriginX", c.value));
@@ -46,11 +50,15 @@ TEST(WriteIntKey, SignedSixteenBitDecimal) {
 }
 
 TEST(IconOrder, LettersAsTheOperationsSeeThem) {
-    const struct { const char* text; const char* order; std::optional<char> free; } cases[] = {
+    const struct {
+        const char* text;
+        const char* order;
+        std::optional<char> free;
+    } cases[] = {
         {"", "", 'A'},
         {"ABDE", "ABDE", 'C'},
         {"BCD", "BCD", 'A'},
-        {"ab", "AB", 'C'},       // the keys of "Icon a" are those of "Icon A"
+        {"ab", "AB", 'C'},  // the keys of "Icon a" are those of "Icon A"
         {"A1B2 C-", "ABC", 'D'},
         {"ABAB", "AB", 'C'},
         {"aA", "A", 'B'},
@@ -65,12 +73,15 @@ TEST(IconOrder, LettersAsTheOperationsSeeThem) {
 }
 
 TEST(CellSlotLetter, TheKthLetterOfTheOrder) {
-    const struct { const char* order; int cell; std::optional<char> letter; } cases[] = {
-        {"ABDE", 1, 'A'}, {"ABDE", 4, 'E'}, {"ABDE", 0, std::nullopt}, {"ABDE", 5, std::nullopt},
-        {"ABDE", -1, std::nullopt}, {"", 1, std::nullopt},
-        {"ab1b", 2, 'B'},           // as the operations read it: capitals, each once
-        {"ab1b", 3, std::nullopt},
-        {"\"CA\"", 1, 'C'},         // a quoted value, as a reader unquotes it
+    const struct {
+        const char* order;
+        int cell;
+        std::optional<char> letter;
+    } cases[] = {
+        {"ABDE", 1, 'A'},          {"ABDE", 4, 'E'},           {"ABDE", 0, std::nullopt},
+        {"ABDE", 5, std::nullopt}, {"ABDE", -1, std::nullopt}, {"", 1, std::nullopt},
+        {"ab1b", 2, 'B'},  // as the operations read it: capitals, each once
+        {"ab1b", 3, std::nullopt}, {"\"CA\"", 1, 'C'},  // a quoted value, as a reader unquotes it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.order) + " cell " + std::to_string(c.cell));
@@ -84,15 +95,21 @@ TEST(CellSlotLetter, TheKthLetterOfTheOrder) {
 TEST(IconKey, NamesOfTheRecordInDeleteOrder) {
     std::vector<std::string> names;
     for (IconField field : icon_fields) names.push_back(icon_key('B', field));
-    EXPECT_EQ(names, (std::vector<std::string>{"Icon B", "Icon B Description", "Icon B Arguments",
-                                               "Icon B WorkingDir", "Icon B IconFile", "Icon B IconIndex",
-                                               "Icon B RunMin", "Icon B AcceptsDropped"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Icon B", "Icon B Description", "Icon B Arguments",
+                                        "Icon B WorkingDir", "Icon B IconFile", "Icon B IconIndex",
+                                        "Icon B RunMin", "Icon B AcceptsDropped"}));
 }
 
 TEST(AddIconAtEnd, EachProgramWritesItsOwnOrder) {
-    const struct { IconWriteOrder order; Changes changes; } cases[] = {
-        {IconWriteOrder::OrderFirst, {"write [Tools] Icon Order=ABDEC", "write [Tools] NumIcons=5"}},
-        {IconWriteOrder::CountFirst, {"write [Tools] NumIcons=5", "write [Tools] Icon Order=ABDEC"}},
+    const struct {
+        IconWriteOrder order;
+        Changes changes;
+    } cases[] = {
+        {IconWriteOrder::OrderFirst,
+         {"write [Tools] Icon Order=ABDEC", "write [Tools] NumIcons=5"}},
+        {IconWriteOrder::CountFirst,
+         {"write [Tools] NumIcons=5", "write [Tools] Icon Order=ABDEC"}},
     };
     for (const auto& c : cases) {
         Fixture f(menu_with("ABDE", 4));
@@ -112,10 +129,14 @@ TEST(AddIconAtEnd, AFullMenuTakesNothing) {
 }
 
 TEST(AddIconAtEnd, DamagedOrderAndCountAreMended) {
-    const struct { std::string file; const char* order; int count; } cases[] = {
-        {menu_with("AB", 7), "ABC", 3},      // a count above the order
-        {menu_with("ABC", 1), "ABCD", 4},    // below it: no icon drops out
-        {menu_with("ab1b", 4), "ABC", 3},    // lower case, a digit, a letter twice
+    const struct {
+        std::string file;
+        const char* order;
+        int count;
+    } cases[] = {
+        {menu_with("AB", 7), "ABC", 3},    // a count above the order
+        {menu_with("ABC", 1), "ABCD", 4},  // below it: no icon drops out
+        {menu_with("ab1b", 4), "ABC", 3},  // lower case, a digit, a letter twice
         {menu_with("AB", -5), "ABC", 3},
         {"[Tools]\r\nExpand=1004\r\n", "A", 1},  // first-run setup writes no order
     };
@@ -128,21 +149,26 @@ TEST(AddIconAtEnd, DamagedOrderAndCountAreMended) {
 }
 
 TEST(InsertIcon, TheLetterGoesToItsPlaceAndOnlyTheOrderIsWritten) {
-    const struct { int position; const char* order; } cases[] = {
-        {0, "DABC"}, {1, "ADBC"}, {3, "ABCD"}, {-5, "DABC"}, {99, "ABCD"}};
+    const struct {
+        int position;
+        const char* order;
+    } cases[] = {{0, "DABC"}, {1, "ADBC"}, {3, "ABCD"}, {-5, "DABC"}, {99, "ABCD"}};
     for (const auto& c : cases) {
         Fixture f(menu_with("ABC", 3));
         const NewIcon got = insert_icon(f.p, "Tools", c.position);
         ASSERT_EQ(got.change, Change::Made);
         EXPECT_EQ(got.letter, 'D');
         EXPECT_EQ(got.count, 4);
-        EXPECT_EQ(f.p.changes, Changes{"write [Tools] Icon Order=" + std::string(c.order)}) << c.position;
+        EXPECT_EQ(f.p.changes, Changes{"write [Tools] Icon Order=" + std::string(c.order)})
+            << c.position;
     }
 }
 
 TEST(MoveIcon, OnlyTheOrderIsWritten) {
-    const struct { int from, to; const char* order; } cases[] = {
-        {0, 2, "BCAD"}, {3, 0, "DABC"}, {1, 3, "ACDB"}, {2, 99, "ABDC"}, {2, -1, "CABD"}};
+    const struct {
+        int from, to;
+        const char* order;
+    } cases[] = {{0, 2, "BCAD"}, {3, 0, "DABC"}, {1, 3, "ACDB"}, {2, 99, "ABDC"}, {2, -1, "CABD"}};
     for (const auto& c : cases) {
         Fixture f(menu_with("ABCD", 4));
         EXPECT_EQ(move_icon(f.p, "Tools", c.from, c.to), Change::Made);
@@ -157,16 +183,19 @@ TEST(MoveIcon, OnlyTheOrderIsWritten) {
 }
 
 TEST(RemoveIconRecord, OrderThenTheEightKeysThenTheCount) {
-    Fixture f(menu_with("ABDE", 4) + "Icon B=C:\\B.EXE\r\nIcon B Description=Bee\r\nIcon B RunMin=1\r\n");
+    Fixture f(menu_with("ABDE", 4) +
+              "Icon B=C:\\B.EXE\r\nIcon B Description=Bee\r\nIcon B RunMin=1\r\n");
     const RemovedIcon got = remove_icon_record(f.p, "Tools", 'B');
     EXPECT_EQ(got.change, Change::Made);
     EXPECT_EQ(got.count, 3);
-    EXPECT_EQ(f.p.changes, (Changes{"write [Tools] Icon Order=ADE", "delete [Tools] Icon B",
-                                    "delete [Tools] Icon B Description", "delete [Tools] Icon B Arguments",
-                                    "delete [Tools] Icon B WorkingDir", "delete [Tools] Icon B IconFile",
-                                    "delete [Tools] Icon B IconIndex", "delete [Tools] Icon B RunMin",
-                                    "delete [Tools] Icon B AcceptsDropped", "write [Tools] NumIcons=3"}));
-    EXPECT_EQ(f.disk.list_keys("Tools"), (std::vector<std::string>{"Expand", "NumIcons", "Icon Order"}));
+    EXPECT_EQ(f.p.changes,
+              (Changes{"write [Tools] Icon Order=ADE", "delete [Tools] Icon B",
+                       "delete [Tools] Icon B Description", "delete [Tools] Icon B Arguments",
+                       "delete [Tools] Icon B WorkingDir", "delete [Tools] Icon B IconFile",
+                       "delete [Tools] Icon B IconIndex", "delete [Tools] Icon B RunMin",
+                       "delete [Tools] Icon B AcceptsDropped", "write [Tools] NumIcons=3"}));
+    EXPECT_EQ(f.disk.list_keys("Tools"),
+              (std::vector<std::string>{"Expand", "NumIcons", "Icon Order"}));
     // The freed letter is handed out again, at the end.
     const NewIcon next = add_icon_at_end(f.p, "Tools", IconWriteOrder::OrderFirst);
     ASSERT_EQ(next.change, Change::Made);
@@ -175,19 +204,19 @@ TEST(RemoveIconRecord, OrderThenTheEightKeysThenTheCount) {
 }
 
 TEST(RemoveIconRecord, LettersOutsideTheOrder) {
-    {   // lower case names the same record
+    {  // lower case names the same record
         Fixture f(menu_with("ABC", 3) + "Icon B=x\r\n");
         EXPECT_EQ(remove_icon_record(f.p, "Tools", 'b').count, 2);
         EXPECT_EQ(f.p.read_text("Tools", "Icon Order", "", 254), "AC");
         EXPECT_EQ(f.p.read_text("Tools", "Icon B", "gone", 254), "gone");
     }
-    {   // not in the order: its keys go, the count follows the order
+    {  // not in the order: its keys go, the count follows the order
         Fixture f(menu_with("AC", 5) + "Icon B=x\r\n");
         EXPECT_EQ(remove_icon_record(f.p, "Tools", 'B').count, 2);
         EXPECT_EQ(f.p.read_int("Tools", "NumIcons", 0), 2);
         EXPECT_EQ(f.p.read_text("Tools", "Icon B", "gone", 254), "gone");
     }
-    {   // not a slot letter: nothing at all
+    {  // not a slot letter: nothing at all
         Fixture f(menu_with("AC", 2));
         const RemovedIcon got = remove_icon_record(f.p, "Tools", '1');
         EXPECT_EQ(got.change, Change::None);
@@ -207,8 +236,14 @@ struct FakeUi : Ui {
 };
 
 TEST(ConfirmRemove, AsksUnlessThePreferenceIsOff) {
-    const std::string question = "Vimbrel confirmation: Is it OK to remove this icon from your menu?";
-    const struct { const char* file; bool answer; bool want; bool asks; } cases[] = {
+    const std::string question =
+        "Vimbrel confirmation: Is it OK to remove this icon from your menu?";
+    const struct {
+        const char* file;
+        bool answer;
+        bool want;
+        bool asks;
+    } cases[] = {
         {"", true, true, true},
         {"", false, false, true},
         {"[Preferences]\r\nConfirmRemove=1\r\n", false, false, true},
@@ -221,12 +256,18 @@ TEST(ConfirmRemove, AsksUnlessThePreferenceIsOff) {
         FakeUi ui;
         ui.answer = c.answer;
         EXPECT_EQ(confirm_remove(p, ui), c.want) << c.file;
-        EXPECT_EQ(ui.asked, c.asks ? std::vector<std::string>{question} : std::vector<std::string>{}) << c.file;
+        EXPECT_EQ(ui.asked,
+                  c.asks ? std::vector<std::string>{question} : std::vector<std::string>{})
+            << c.file;
     }
 }
 
 TEST(CaptionOfIcon, DescriptionOrTheProgramsName) {
-    const struct { std::string keys; const char* program; const char* want; } cases[] = {
+    const struct {
+        std::string keys;
+        const char* program;
+        const char* want;
+    } cases[] = {
         {"Icon A=D:\\DIR\\APP.EXE\r\n", "", "APP.EXE"},
         {"Icon A=D:\\DIR\\APP.EXE\r\n", "E:\\OTHER.EXE", "OTHER.EXE"},
         {"Icon A=APP.EXE\r\n", "", "APP.EXE"},
@@ -234,33 +275,48 @@ TEST(CaptionOfIcon, DescriptionOrTheProgramsName) {
         {"Icon A=D:\\DIR\\APP.EXE\r\nIcon A Description=\r\n", "", ""},
         {"", "", ""},
         {"Icon A=D:\\DIR\\\r\n", "", ""},
-        {"[Preferences]\r\nCaptionFullPathname=1\r\n[Tools]\r\nIcon A=D:\\DIR\\APP.EXE\r\n", "", "D:\\DIR\\APP.EXE"},
+        {"[Preferences]\r\nCaptionFullPathname=1\r\n[Tools]\r\nIcon A=D:\\DIR\\APP.EXE\r\n", "",
+         "D:\\DIR\\APP.EXE"},
         {"Icon A=D:\\" + std::string(300, 'x') + "\r\n", "", nullptr},
     };
     for (const auto& c : cases) {
         ScratchFile file(c.keys.starts_with("[") ? c.keys : "[Tools]\r\n" + c.keys);
         FileProfile p(file.path());
         const std::string got = caption_of_icon(p, "Tools", 'A', c.program);
-        if (c.want) EXPECT_EQ(got, c.want) << c.keys;
-        else EXPECT_EQ(got, std::string(251, 'x')) << "the path is read into 254 characters";
+        if (c.want)
+            EXPECT_EQ(got, c.want) << c.keys;
+        else
+            EXPECT_EQ(got, std::string(251, 'x')) << "the path is read into 254 characters";
     }
 }
 
 TEST(DirectoryOfPath, CutAtTheLastBackslash) {
-    const struct { const char* path; const char* dir; } cases[] = {
-        {"D:\\FILE.EXE", "D:\\"}, {"D:\\DIR\\FILE.EXE", "D:\\DIR"}, {"FILE.EXE", ""},
-        {"D:\\DIR\\SUB\\FILE.EXE", "D:\\DIR\\SUB"}, {"", ""}, {"\\FILE.EXE", ""}, {"D:FILE.EXE", ""},
-        {"D:\\DIR\\", "D:\\DIR"}, {"\\\\SERVER\\SHARE\\A.EXE", "\\\\SERVER\\SHARE"}};
+    const struct {
+        const char* path;
+        const char* dir;
+    } cases[] = {{"D:\\FILE.EXE", "D:\\"},
+                 {"D:\\DIR\\FILE.EXE", "D:\\DIR"},
+                 {"FILE.EXE", ""},
+                 {"D:\\DIR\\SUB\\FILE.EXE", "D:\\DIR\\SUB"},
+                 {"", ""},
+                 {"\\FILE.EXE", ""},
+                 {"D:FILE.EXE", ""},
+                 {"D:\\DIR\\", "D:\\DIR"},
+                 {"\\\\SERVER\\SHARE\\A.EXE", "\\\\SERVER\\SHARE"}};
     for (const auto& c : cases) EXPECT_EQ(directory_of_path(c.path), c.dir) << c.path;
 }
 
 TEST(SettingsValue, WhatA255ByteReaderGetsBackWhole) {
-    const struct { std::string value; std::string stored; } cases[] = {
+    const struct {
+        std::string value;
+        std::string stored;
+    } cases[] = {
         {"C:\\APP.EXE", "C:\\APP.EXE"},
         {std::string(300, 'x'), std::string(254, 'x')},
         {"first line\r\nKey=injected", "first line"},
         {"\"" + std::string(251, 'q') + "\"", "\"" + std::string(251, 'q') + "\""},
-        {"\"" + std::string(252, 'q') + "\"", "\"" + std::string(252, 'q')},  // one too long to keep whole
+        {"\"" + std::string(252, 'q') + "\"",
+         "\"" + std::string(252, 'q')},  // one too long to keep whole
         {"\"" + std::string(260, 'q') + "\"", "\"" + std::string(253, 'q')},
         {"\"" + std::string(251, 'q') + "\" ", "\"" + std::string(251, 'q') + "\""},
         {std::string(253, 'b') + " ", std::string(253, 'b')},
@@ -275,46 +331,68 @@ TEST(SettingsValue, WhatA255ByteReaderGetsBackWhole) {
 }
 
 TEST(MenuList, AddingCountsAndNamesTheEntry) {
-    const struct { const char* list; std::string name; Changes changes; } cases[] = {
-        {"", "Tools", {"write [Vimbrel menu list] NumMenus=1", "write [Vimbrel menu list] Menu 1=Tools"}},
-        {"NumMenus=2\r\nMenu 1=A\r\nMenu 2=B\r\n", "Games",
-         {"write [Vimbrel menu list] NumMenus=3", "write [Vimbrel menu list] Menu 3=Games"}},
-        {"NumMenus=-5\r\n", "Tools",
+    const struct {
+        const char* list;
+        std::string name;
+        Changes changes;
+    } cases[] = {
+        {"",
+         "Tools",
          {"write [Vimbrel menu list] NumMenus=1", "write [Vimbrel menu list] Menu 1=Tools"}},
-        {"", std::string(40, 'n'),
-         {"write [Vimbrel menu list] NumMenus=1", "write [Vimbrel menu list] Menu 1=" + std::string(31, 'n')}},
+        {"NumMenus=2\r\nMenu 1=A\r\nMenu 2=B\r\n",
+         "Games",
+         {"write [Vimbrel menu list] NumMenus=3", "write [Vimbrel menu list] Menu 3=Games"}},
+        {"NumMenus=-5\r\n",
+         "Tools",
+         {"write [Vimbrel menu list] NumMenus=1", "write [Vimbrel menu list] Menu 1=Tools"}},
+        {"",
+         std::string(40, 'n'),
+         {"write [Vimbrel menu list] NumMenus=1",
+          "write [Vimbrel menu list] Menu 1=" + std::string(31, 'n')}},
         {"NumMenus=32767\r\n", "Tools", {}},
         {"NumMenus=99999\r\n", "Tools", {}},
     };
     for (const auto& c : cases) {
         Fixture f(std::string("[Vimbrel menu list]\r\n") + c.list);
-        EXPECT_EQ(add_menu_to_list(f.p, c.name), c.changes.empty() ? Change::None : Change::Made) << c.list;
+        EXPECT_EQ(add_menu_to_list(f.p, c.name), c.changes.empty() ? Change::None : Change::Made)
+            << c.list;
         EXPECT_EQ(f.p.changes, c.changes) << c.list;
     }
 }
 
 TEST(MenuList, RemovingMovesTheLastEntryIntoTheHole) {
     const std::string three = "NumMenus=3\r\nMenu 1=Tools\r\nMenu 2=Games\r\nMenu 3=Work\r\n";
-    const struct { std::string list; const char* name; Changes changes; } cases[] = {
-        {three, "Games",
+    const struct {
+        std::string list;
+        const char* name;
+        Changes changes;
+    } cases[] = {
+        {three,
+         "Games",
          {"write [Vimbrel menu list] NumMenus=2", "write [Vimbrel menu list] Menu 2=Work",
           "delete [Vimbrel menu list] Menu 3"}},
-        {three, "WORK", {"write [Vimbrel menu list] NumMenus=2", "delete [Vimbrel menu list] Menu 3"}},
-        {three, "tools",
+        {three,
+         "WORK",
+         {"write [Vimbrel menu list] NumMenus=2", "delete [Vimbrel menu list] Menu 3"}},
+        {three,
+         "tools",
          {"write [Vimbrel menu list] NumMenus=2", "write [Vimbrel menu list] Menu 1=Work",
           "delete [Vimbrel menu list] Menu 3"}},
         {three, "Other", {}},
         {three, "", {}},
-        {"Menu 1=Tools\r\n", "Tools",  // no count: one entry is looked at
+        {"Menu 1=Tools\r\n",
+         "Tools",  // no count: one entry is looked at
          {"write [Vimbrel menu list] NumMenus=0", "delete [Vimbrel menu list] Menu 1"}},
         {"NumMenus=-2\r\nMenu 1=Tools\r\n", "Tools", {}},
-        {"NumMenus=2\r\nMenu 1=Tools\r\n", "Tools",  // a missing last entry
-         {"write [Vimbrel menu list] NumMenus=1", "write [Vimbrel menu list] Menu 1=",
-          "delete [Vimbrel menu list] Menu 2"}},
+        {"NumMenus=2\r\nMenu 1=Tools\r\n",
+         "Tools",  // a missing last entry
+         {"write [Vimbrel menu list] NumMenus=1",
+          "write [Vimbrel menu list] Menu 1=", "delete [Vimbrel menu list] Menu 2"}},
     };
     for (const auto& c : cases) {
         Fixture f("[Vimbrel menu list]\r\n" + c.list);
-        EXPECT_EQ(remove_menu_from_list(f.p, c.name), c.changes.empty() ? Change::None : Change::Made)
+        EXPECT_EQ(remove_menu_from_list(f.p, c.name),
+                  c.changes.empty() ? Change::None : Change::Made)
             << c.name;
         EXPECT_EQ(f.p.changes, c.changes) << c.name;
     }
@@ -331,7 +409,8 @@ TEST(MenuList, ANameLongerThanTheReadersBufferIsFoundByItsFirst31) {
 // says so: for every n, the n-th of its changes fails, and none is tried
 // after it.
 TEST(FailedWrite, StopsTheOperationThere) {
-    const std::string list = "[Vimbrel menu list]\r\nNumMenus=3\r\nMenu 1=Tools\r\nMenu 2=Games\r\nMenu 3=Work\r\n";
+    const std::string list =
+        "[Vimbrel menu list]\r\nNumMenus=3\r\nMenu 1=Tools\r\nMenu 2=Games\r\nMenu 3=Work\r\n";
     const struct {
         const char* what;
         std::string file;
@@ -341,7 +420,8 @@ TEST(FailedWrite, StopsTheOperationThere) {
          [](Profile& p) { return add_icon_at_end(p, "Tools", IconWriteOrder::OrderFirst).change; }},
         {"add, count first", menu_with("AB", 2),
          [](Profile& p) { return add_icon_at_end(p, "Tools", IconWriteOrder::CountFirst).change; }},
-        {"insert", menu_with("AB", 2), [](Profile& p) { return insert_icon(p, "Tools", 0).change; }},
+        {"insert", menu_with("AB", 2),
+         [](Profile& p) { return insert_icon(p, "Tools", 0).change; }},
         {"move", menu_with("AB", 2), [](Profile& p) { return move_icon(p, "Tools", 0, 1); }},
         {"remove icon", menu_with("ABDE", 4) + "Icon B=C:\\B.EXE\r\n",
          [](Profile& p) { return remove_icon_record(p, "Tools", 'B').change; }},

@@ -25,22 +25,35 @@ TEST(FileProfile, AChangeLeavesEveryOtherLineAsItStood) {
     EXPECT_EQ(f.read(),
               "; made by hand\r\n\r\n[Preferences]\r\n  Use3D = 1  \r\n; a note\r\nodd line\n\n"
               "[Tools]\r\nIcon Order=BA\r\nIcon A=C:\\A.EXE\r\n\r\n[Games]\r\nNumIcons=0");
-    EXPECT_TRUE(p.write_text("Tools", "NumIcons", "2"));   // after the last line of the section, before its blank line
+    EXPECT_TRUE(p.write_text("Tools", "NumIcons",
+                             "2"));  // after the last line of the section, before its blank line
     EXPECT_TRUE(p.write_text("Games", "Expand", "1003"));  // the last line gets its line end first
     EXPECT_TRUE(p.write_text("Preferences", "Use3D", "1"));  // same value: nothing to write
     EXPECT_EQ(f.read(),
               "; made by hand\r\n\r\n[Preferences]\r\n  Use3D = 1  \r\n; a note\r\nodd line\n\n"
-              "[Tools]\r\nIcon Order=BA\r\nIcon A=C:\\A.EXE\r\nNumIcons=2\r\n\r\n[Games]\r\nNumIcons=0\r\n"
+              "[Tools]\r\nIcon Order=BA\r\nIcon "
+              "A=C:\\A.EXE\r\nNumIcons=2\r\n\r\n[Games]\r\nNumIcons=0\r\n"
               "Expand=1003\r\n");
     EXPECT_TRUE(p.delete_key("Preferences", "use3d"));
     EXPECT_TRUE(p.delete_section("tools"));
-    EXPECT_EQ(f.read(), "; made by hand\r\n\r\n[Preferences]\r\n; a note\r\nodd line\n\n[Games]\r\nNumIcons=0\r\n"
-                        "Expand=1003\r\n");
+    EXPECT_EQ(
+        f.read(),
+        "; made by hand\r\n\r\n[Preferences]\r\n; a note\r\nodd line\n\n[Games]\r\nNumIcons=0\r\n"
+        "Expand=1003\r\n");
 }
 
 TEST(FileProfile, ArbitraryBytesComeBackUnchanged) {
-    const std::string texts[] = {"", "\r", "\n\n", "[", "]", "=", "[a]b]\r\n\0x=\0"s, "\xEF\xBB\xBF",
-                                 "\xEF\xBB\xBFk=v", "a\rb\nc\r\n\r\n", "[S]\r\n=a\r\n=b\r\n=c"};
+    const std::string texts[] = {"",
+                                 "\r",
+                                 "\n\n",
+                                 "[",
+                                 "]",
+                                 "=",
+                                 "[a]b]\r\n\0x=\0"s,
+                                 "\xEF\xBB\xBF",
+                                 "\xEF\xBB\xBFk=v",
+                                 "a\rb\nc\r\n\r\n",
+                                 "[S]\r\n=a\r\n=b\r\n=c"};
     for (const std::string& t : texts) EXPECT_EQ(ProfileDocument(t).bytes(), t);
 }
 

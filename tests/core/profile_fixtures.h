@@ -60,7 +60,9 @@ public:
                           std::size_t limit) override {
         return inner_.read_text(s, k, def, limit);
     }
-    int read_int(std::string_view s, std::string_view k, int def) override { return inner_.read_int(s, k, def); }
+    int read_int(std::string_view s, std::string_view k, int def) override {
+        return inner_.read_int(s, k, def);
+    }
     bool write_text(std::string_view s, std::string_view k, std::string_view v) override {
         return log("write [" + std::string(s) + "] " + std::string(k) + "=" + std::string(v)) &&
                inner_.write_text(s, k, v);
@@ -72,9 +74,7 @@ public:
         return log("delete [" + std::string(s) + "]") && inner_.delete_section(s);
     }
     std::vector<std::string> list_keys(std::string_view s) override { return inner_.list_keys(s); }
-    SectionEntries read_section(std::string_view s) override {
-        return inner_.read_section(s);
-    }
+    SectionEntries read_section(std::string_view s) override { return inner_.read_section(s); }
 
 private:
     // Logs a change; false when it is the one to fail.

@@ -44,7 +44,8 @@ TEST_F(Conversation, DescriptionAndWorkingDirectoryThenTheMenuCloses) {
     } cases[] = {
         {"defaults: the file name and the program's directory", {}, "client.exe", dir},
         {"a caption longer than a block holds is cut",
-         {{"Description", long_caption}, {"WorkingDir", "C:\\"}}, long_caption.substr(0, 128),
+         {{"Description", long_caption}, {"WorkingDir", "C:\\"}},
+         long_caption.substr(0, 128),
          "C:\\"},
     };
     for (const auto& c : cases) {
@@ -113,9 +114,10 @@ TEST_F(Conversation, IconOnlyWithSetDosIcon) {
         int method;
         Want want;
     } cases[] = {
-        {1, {static_cast<unsigned>(GetSystemMetrics(SM_CXICON)),
-             static_cast<unsigned>(GetSystemMetrics(SM_CYICON)),
-             static_cast<unsigned>(screen_planes), static_cast<unsigned>(screen_bits)}},
+        {1,
+         {static_cast<unsigned>(GetSystemMetrics(SM_CXICON)),
+          static_cast<unsigned>(GetSystemMetrics(SM_CYICON)), static_cast<unsigned>(screen_planes),
+          static_cast<unsigned>(screen_bits)}},
         {2, {32, 32, 1, static_cast<unsigned>(own.bits)}},
         {3, {32, 32, 1, static_cast<unsigned>(own.bits)}},
     };
@@ -176,7 +178,9 @@ TEST_F(Conversation, IconRequestWithoutIconOrWithoutSetDosIcon) {
         ASSERT_TRUE(wait_done(p));
         const auto as = answers(p);
         EXPECT_EQ(kinds_and_items(as), c.answered);
-        if (!as.empty() && as[0].kind == "ack") { EXPECT_EQ(as[0].fields.at("status"), "0"); }
+        if (!as.empty() && as[0].kind == "ack") {
+            EXPECT_EQ(as[0].fields.at("status"), "0");
+        }
         EXPECT_TRUE(o.process.wait_exit().has_value());
     }
 }
@@ -197,9 +201,9 @@ TEST_F(Conversation, NamesOfServiceAndTopicInAnyCaseItemsOnlyInCapitals) {
     ASSERT_TRUE(wait_done(p));
     EXPECT_TRUE(record_value(p, "acked server=").has_value());
     // The menu answers requests in order: the first answer would be GetIcon's.
-    EXPECT_EQ(kinds_and_items(answers(p)),
-              (std::vector<std::string>{"data GETDESCRIPTION", "data GETWORKINGDIR",
-                                        "data GETICON"}));
+    EXPECT_EQ(
+        kinds_and_items(answers(p)),
+        (std::vector<std::string>{"data GETDESCRIPTION", "data GETWORKINGDIR", "data GETICON"}));
     EXPECT_TRUE(o.process.wait_exit().has_value());
 }
 
@@ -209,17 +213,20 @@ TEST_F(Conversation, AnotherProcessIsRefusedAndThePendingItemsStay) {
     // The stranger is started first, so that it is ready when the menu waits
     // for its own client; it knocks on the menu window directly.
     Peer stranger = make_peer(dir, "stranger",
-                              "waitfile " + stranger_go + "\n"
-                              "initiate SHELL APPPROPERTIES\n"
-                              "target Vimbrel\n"
-                              "request GETWORKINGDIR\n"
-                              "request GETDESCRIPTION\n");
+                              "waitfile " + stranger_go +
+                                  "\n"
+                                  "initiate SHELL APPPROPERTIES\n"
+                                  "target Vimbrel\n"
+                                  "request GETWORKINGDIR\n"
+                                  "request GETDESCRIPTION\n");
     Peer client = make_peer(dir, "client",
                             "initiate SHELL APPPROPERTIES\n"
                             "request GETDESCRIPTION\n"
-                            "waitfile " + client_go + "\n"
-                            "request GETWORKINGDIR\n"
-                            "request GETDESCRIPTION 1 3000\n");
+                            "waitfile " +
+                                client_go +
+                                "\n"
+                                "request GETWORKINGDIR\n"
+                                "request GETDESCRIPTION 1 3000\n");
     Process s = start_process(stranger.exe(), in_quotes(stranger.exe()));
     ASSERT_TRUE(s);
     Menu m;
@@ -250,7 +257,8 @@ TEST_F(Conversation, ClientThatNeverFinishesDoesNotKeepTheMenu) {
     Peer p = make_peer(dir, "silent",
                        "initiate SHELL APPPROPERTIES\n"
                        "request GETDESCRIPTION\n"
-                       "waitfile " + go + " 120000\n");
+                       "waitfile " +
+                           go + " 120000\n");
     Menu m;
     m.icons = {{p.exe()}};
     OpenMenu o = launch_first_icon(m);
@@ -277,7 +285,8 @@ TEST_F(Misbehaving, ClientWhoseWindowNeverRunsItsMessages) {
     // The initiate names a window whose thread sleeps for two minutes.
     Peer p = make_peer(dir, "stuck",
                        "initiate-stuck SHELL APPPROPERTIES 120000\n"
-                       "waitfile " + go + " 120000\n");
+                       "waitfile " +
+                           go + " 120000\n");
     Menu m;
     m.icons = {{p.exe()}};
     OpenMenu o = launch_first_icon(m);
@@ -302,15 +311,16 @@ TEST_F(Misbehaving, FloodDuringTheCloseWaitDoesNotKeepTheMenu) {
         delete_file(go);
         // The client fetches one item and never the other, so the menu
         // waits for it until its bound; meanwhile the queue is never empty.
-        Peer client = make_peer(dir, "client",
-                                "initiate SHELL APPPROPERTIES\n"
-                                "request GETDESCRIPTION\n" +
-                                    std::string(c.stranger ? "waitfile " + go + " 120000\n"
-                                                           : "flood 30000\n"));
+        Peer client = make_peer(
+            dir, "client",
+            "initiate SHELL APPPROPERTIES\n"
+            "request GETDESCRIPTION\n" +
+                std::string(c.stranger ? "waitfile " + go + " 120000\n" : "flood 30000\n"));
         Peer stranger = make_peer(dir, "stranger",
-                                  "waitfile " + go + " 120000\n"
-                                  "target Vimbrel\n"
-                                  "flood 30000\n");
+                                  "waitfile " + go +
+                                      " 120000\n"
+                                      "target Vimbrel\n"
+                                      "flood 30000\n");
         Process s;
         if (c.stranger) {
             s = start_process(stranger.exe(), in_quotes(stranger.exe()));
@@ -322,7 +332,9 @@ TEST_F(Misbehaving, FloodDuringTheCloseWaitDoesNotKeepTheMenu) {
         ASSERT_TRUE(o.window);
         ASSERT_TRUE(wait_until([&] { return answers(client).size() == 1; }))
             << "the client got no description";
-        if (c.stranger) { ASSERT_TRUE(write_file(go, "go")); }
+        if (c.stranger) {
+            ASSERT_TRUE(write_file(go, "go"));
+        }
         EXPECT_TRUE(o.process.wait_exit().has_value()) << "the flood keeps the menu";
         EXPECT_FALSE(record_starts(c.stranger ? stranger : client, "flooded"))
             << "the flood was over before the menu ended";
@@ -339,12 +351,13 @@ TEST_F(Misbehaving, RequestsNamingNoRealWindowGetNoAnswer) {
     // request from the stranger's own window, whose refusal comes after any
     // answer to the ones before.
     Peer stranger = make_peer(dir, "stranger",
-                              "waitfile " + go + "\n"
-                              "target Vimbrel\n"
-                              "postas 0xFFFF GETDESCRIPTION\n"
-                              "postas 0 GETDESCRIPTION\n"
-                              "postas 0x7FFF1234 GETDESCRIPTION\n"
-                              "request GETWORKINGDIR\n");
+                              "waitfile " + go +
+                                  "\n"
+                                  "target Vimbrel\n"
+                                  "postas 0xFFFF GETDESCRIPTION\n"
+                                  "postas 0 GETDESCRIPTION\n"
+                                  "postas 0x7FFF1234 GETDESCRIPTION\n"
+                                  "request GETWORKINGDIR\n");
     Process s = start_process(stranger.exe(), in_quotes(stranger.exe()));
     ASSERT_TRUE(s);
     Menu m;
@@ -365,12 +378,15 @@ TEST_F(Misbehaving, CloseSentByAnotherProgramWhileTheMenuWaits) {
     Peer client = make_peer(dir, "client",
                             "initiate SHELL APPPROPERTIES\n"
                             "request GETDESCRIPTION\n"
-                            "waitfile " + closed + "\n"
-                            "request GETWORKINGDIR\n");
+                            "waitfile " +
+                                closed +
+                                "\n"
+                                "request GETWORKINGDIR\n");
     Peer closer = make_peer(dir, "closer",
-                            "waitfile " + go + "\n"
-                            "target Vimbrel\n"
-                            "sendclose\n");
+                            "waitfile " + go +
+                                "\n"
+                                "target Vimbrel\n"
+                                "sendclose\n");
     Process s = start_process(closer.exe(), in_quotes(closer.exe()));
     ASSERT_TRUE(s);
     Menu m;

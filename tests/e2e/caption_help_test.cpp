@@ -72,8 +72,8 @@ HWND expect_label(DWORD pid, const std::string& text, std::optional<int> left,
     if (!label) return nullptr;
     const SIZE s = text_size(text);
     const RECT r = window_rect(label);
-    const RECT want{left.value_or(r.left), top.value_or(r.top),
-                    left.value_or(r.left) + s.cx + 6, top.value_or(r.top) + s.cy + 2};
+    const RECT want{left.value_or(r.left), top.value_or(r.top), left.value_or(r.left) + s.cx + 6,
+                    top.value_or(r.top) + s.cy + 2};
     EXPECT_TRUE(EqualRect(&r, &want))
         << "label at " << describe(r) << ", expected " << describe(want) << " for \"" << text
         << "\"\n  at " << where.file_name() << ":" << where.line();
@@ -135,8 +135,7 @@ TEST_F(CaptionHelp, RestingPointerShowsTheCaptionBelowTheCell) {
     const SIZE s = text_size("Second one");
     const int width = s.cx + 6;
     // Centred on the pointer's x; one empty pixel row under the menu.
-    HWND label =
-        expect_label(o.process.pid(), "Second one", at.x - width / 2 - 2, menu.bottom + 1);
+    HWND label = expect_label(o.process.pid(), "Second one", at.x - width / 2 - 2, menu.bottom + 1);
     // The label never takes the keyboard from the menu.
     if (label) {
         EXPECT_EQ(GetForegroundWindow(), o.window) << "the label took the keyboard from the menu";
@@ -158,8 +157,7 @@ TEST_F(CaptionHelp, ConfigIconShowsItsOwnCaption) {
 // or its file name as CaptionFullPathname (read each time) says.
 TEST_F(CaptionHelp, DescriptionOrProgramPath) {
     Menu m;
-    m.icons = {editor,
-               described("\\APPS\\EDIT.EXE", std::nullopt),
+    m.icons = {editor, described("\\APPS\\EDIT.EXE", std::nullopt),
                described("C:\\TOOLS\\VIEW.EXE", ""),  // present but empty
                described("NOTEPAD.EXE", std::nullopt)};
     Preferences prefs{.delay = 1};
@@ -173,8 +171,8 @@ TEST_F(CaptionHelp, DescriptionOrProgramPath) {
         std::string text;
     };
     const Case cases[] = {
-        {1, 0, "My editor"},  {2, 0, "EDIT.EXE"},       {3, 0, "VIEW.EXE"},
-        {4, 0, "NOTEPAD.EXE"}, {1, 1, "My editor"},     {2, 1, "\\APPS\\EDIT.EXE"},
+        {1, 0, "My editor"},           {2, 0, "EDIT.EXE"},    {3, 0, "VIEW.EXE"},
+        {4, 0, "NOTEPAD.EXE"},         {1, 1, "My editor"},   {2, 1, "\\APPS\\EDIT.EXE"},
         {3, 1, "C:\\TOOLS\\VIEW.EXE"}, {4, 1, "NOTEPAD.EXE"},
     };
     HWND previous = nullptr;
@@ -234,23 +232,24 @@ TEST_P(CaptionHelpAtScreenEdges, LabelStaysOnTheScreen) {
     EXPECT_LE(r.bottom, screen_height) << "the label ends below the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, CaptionHelpAtScreenEdges,
-    ::testing::Values(
-        // Window x 1240 to 1279: the label ends at the right edge.
-        EdgeCase{"AtTheRightEdge", expand_right, {1220, 500}, {35, 20}},
-        // Window y 980 to 1019: the label ends at the bottom edge.
-        EdgeCase{"AtTheBottomEdge", expand_left, {600, 1000}, {20, 20}},
-        // Window x 0 to 39: the label starts at x 0.
-        EdgeCase{"AtTheLeftEdge", expand_left, {60, 500}, {5, 20}}),
-    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Edges, CaptionHelpAtScreenEdges,
+                         ::testing::Values(
+                             // Window x 1240 to 1279: the label ends at the right edge.
+                             EdgeCase{"AtTheRightEdge", expand_right, {1220, 500}, {35, 20}},
+                             // Window y 980 to 1019: the label ends at the bottom edge.
+                             EdgeCase{"AtTheBottomEdge", expand_left, {600, 1000}, {20, 20}},
+                             // Window x 0 to 39: the label starts at x 0.
+                             EdgeCase{"AtTheLeftEdge", expand_left, {60, 500}, {5, 20}}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 struct KeyCase {
     const char* what;
     int direction;
     std::vector<WORD> keys;
-    int cell;       // the selection the keys reach
-    POINT anchor;   // window coordinates
+    int cell;      // the selection the keys reach
+    POINT anchor;  // window coordinates
 };
 
 void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.what; }
@@ -300,13 +299,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{"LeftMenuRightKeySelectsTheConfigIcon", expand_left, {VK_RIGHT}, 0, {20, 40}},
         KeyCase{"LeftMenuLeftKeySelectsTheLastIcon", expand_left, {VK_LEFT}, 3, {140, 40}},
-        KeyCase{"LeftMenuTwoRightKeysSelectIconOne", expand_left, {VK_RIGHT, VK_RIGHT}, 1,
-                {60, 40}},
+        KeyCase{
+            "LeftMenuTwoRightKeysSelectIconOne", expand_left, {VK_RIGHT, VK_RIGHT}, 1, {60, 40}},
         // Screen directions hold in a Right menu: Left reaches the cell at
         // the right end, which is the Config icon.
         KeyCase{"RightMenuLeftKeySelectsTheConfigIcon", expand_right, {VK_LEFT}, 0, {140, 40}},
-        KeyCase{"RightMenuTwoRightKeysSelectIconTwo", expand_right, {VK_RIGHT, VK_RIGHT}, 2,
-                {60, 40}},
+        KeyCase{
+            "RightMenuTwoRightKeysSelectIconTwo", expand_right, {VK_RIGHT, VK_RIGHT}, 2, {60, 40}},
         KeyCase{"TopMenuDownKeySelectsTheConfigIcon", expand_top, {VK_DOWN}, 0, {40, 20}},
         KeyCase{"TopMenuTwoUpKeysSelectIconTwo", expand_top, {VK_UP, VK_UP}, 2, {40, 100}},
         KeyCase{"BottomMenuUpKeySelectsTheConfigIcon", expand_bottom, {VK_UP}, 0, {40, 140}}),
@@ -349,8 +348,8 @@ void expect_first_menu_silent(const Preferences& first, Menu a, POINT a_origin,
     if (!ob.window) return;
 
     EXPECT_TRUE(put_pointer(pointer_on_screen));
-    HWND label = expect_window(label_class, std::nullopt, ob.process.pid(), default_timeout_ms,
-                               where);
+    HWND label =
+        expect_window(label_class, std::nullopt, ob.process.pid(), default_timeout_ms, where);
     EXPECT_TRUE(label) << "the second menu showed no label; at line " << where.line();
     EXPECT_EQ(find_window(label_class, std::nullopt, oa.process.pid()), nullptr)
         << "the first menu showed a label; at line " << where.line();
@@ -382,14 +381,17 @@ TEST_F(CaptionHelp, AHiddenMenuShowsNoLabel) {
     ASSERT_TRUE(o.window);
     const POINT at = rest_on(o.window, {60, 20});
     EXPECT_TRUE(click(at));
-    MessageBoxInfo box = expect_message_box(
-        {"Vimbrel error", "An error has occurred.  Unable to load that application or document.",
-         MbIcon::Exclamation, {"OK"}, o.process.pid()});
+    MessageBoxInfo box =
+        expect_message_box({"Vimbrel error",
+                            "An error has occurred.  Unable to load that application or document.",
+                            MbIcon::Exclamation,
+                            {"OK"},
+                            o.process.pid()});
     ASSERT_TRUE(box.hwnd);
     EXPECT_FALSE(IsWindowVisible(o.window)) << "the menu is not hidden behind its error box";
     // Ten times the delay: a label would have come long before.
-    EXPECT_FALSE(wait_until([&] { return find_window(label_class, std::nullopt, o.process.pid()); },
-                            2000))
+    EXPECT_FALSE(
+        wait_until([&] { return find_window(label_class, std::nullopt, o.process.pid()); }, 2000))
         << "a label stands beside the error box";
     EXPECT_TRUE(click_button(box.hwnd, IDOK));
     expect_exit_code(o.process, 0);

@@ -32,8 +32,7 @@ const SearchCase search_cases[] = {
     {"FromTheProgramsOwnDirectory", true},
 };
 
-class Ctl3dSearch : public PeerTest,
-                    public ::testing::WithParamInterface<SearchCase> {};
+class Ctl3dSearch : public PeerTest, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(Ctl3dSearch, LoadsTheLibrary) {
     const SearchCase& c = GetParam();

@@ -90,8 +90,8 @@ void paint_and_launch(const iconfix::Damaged& d, const std::string& dir, const s
     ASSERT_TRUE(o.window);
 
     // Cell 1's file is missing: it shows the look every bare cell shows.
-    ASSERT_TRUE(expect_until([&] { return painted(capture_screen(cell_rect(m, 1))); },
-                             "the menu painted"));
+    ASSERT_TRUE(
+        expect_until([&] { return painted(capture_screen(cell_rect(m, 1))); }, "the menu painted"));
     const Image bare = capture_screen(cell_rect(m, 1));
     const struct {
         int cell;

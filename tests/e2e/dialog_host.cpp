@@ -110,9 +110,9 @@ int run_about_owned() {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = "DialogHostOwner";
     RegisterClassA(&wc);
-    HWND owner = CreateWindowA(wc.lpszClassName, "Dialog host owner",
-                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
-                               nullptr, wc.hInstance, nullptr);
+    HWND owner =
+        CreateWindowA(wc.lpszClassName, "Dialog host owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                      100, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
     if (!owner) return 253;
     const int result = run_about_dialog(owner);
     DestroyWindow(owner);

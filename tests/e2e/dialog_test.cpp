@@ -33,8 +33,8 @@ protected:
     std::string temp_file(const std::string& name) {
         char dir[MAX_PATH] = "";
         GetTempPathA(MAX_PATH, dir);
-        files_.push_back(std::string(dir) + "vbl_dialogs_" +
-                         std::to_string(GetCurrentProcessId()) + "_" + name);
+        files_.push_back(std::string(dir) + "vbl_dialogs_" + std::to_string(GetCurrentProcessId()) +
+                         "_" + name);
         delete_file(files_.back());
         return files_.back();
     }
@@ -67,8 +67,7 @@ bool shows_about_icon(HWND about) {
     if (!icon) return false;
     const RECT r = window_rect(icon);
     const Image want = icon_on_face(r, program_path("VIMBREL.EXE"), 0);
-    return !want.empty() &&
-           wait_until([&] { return capture_screen(r).pixels == want.pixels; });
+    return !want.empty() && wait_until([&] { return capture_screen(r).pixels == want.pixels; });
 }
 
 TEST_F(Dialogs, AboutShowsTheVersionAndTheProgramsIcon) {

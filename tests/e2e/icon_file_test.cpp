@@ -131,9 +131,9 @@ TEST(IconFileOnThePlatform, BlendsAsThePlatformBlends) {
         return static_cast<std::uint32_t>(y) << 24 | static_cast<std::uint32_t>(x) << 16 |
                static_cast<std::uint32_t>(255 - x) << 8 | static_cast<std::uint32_t>(x * 37 & 255);
     });
-    HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(image.data()),
-                                          static_cast<DWORD>(image.size()), TRUE, 0x00030000, n, n,
-                                          LR_DEFAULTCOLOR);
+    HICON icon =
+        CreateIconFromResourceEx(const_cast<BYTE*>(image.data()), static_cast<DWORD>(image.size()),
+                                 TRUE, 0x00030000, n, n, LR_DEFAULTCOLOR);
     ASSERT_TRUE(icon);
     Picture pic(n);
     for (std::uint32_t d = 0; d < 256; ++d) {
@@ -162,16 +162,44 @@ std::vector<Made> made_images() {
     for (std::uint32_t i = 0; i < 16; ++i) c16[i] = i * 0x0F1F2F;
     for (std::uint32_t i = 0; i < 256; ++i) c256[i] = (i * 0x010305) & 0xFFFFFF;
     return {
-        {"1 bit black and white", iconfix::image(32, 1, {0x000000, 0xFFFFFF}, spread(2), masked_ring)},
-        {"1 bit white and black", iconfix::image(32, 1, {0xFFFFFF, 0x000000}, spread(2), masked_ring)},
+        {"1 bit black and white",
+         iconfix::image(32, 1, {0x000000, 0xFFFFFF}, spread(2), masked_ring)},
+        {"1 bit white and black",
+         iconfix::image(32, 1, {0xFFFFFF, 0x000000}, spread(2), masked_ring)},
         {"1 bit in colour", iconfix::image(32, 1, {0x336699, 0xCC9933}, spread(2), masked_ring)},
         {"4 bits", iconfix::image(32, 4, c16, spread(16), masked_ring)},
-        {"4 bits, 7 colours", iconfix::image(32, 4, std::vector<std::uint32_t>(c16.begin(), c16.begin() + 7), spread(7), masked_ring)},
+        {"4 bits, 7 colours",
+         iconfix::image(32, 4, std::vector<std::uint32_t>(c16.begin(), c16.begin() + 7), spread(7),
+                        masked_ring)},
         {"8 bits", iconfix::image(32, 8, c256, spread(256), masked_ring)},
-        {"24 bits", iconfix::image(32, 24, {}, [](int x, int y) { return static_cast<std::uint32_t>(x * 8) << 16 | static_cast<std::uint32_t>(y * 8) << 8 | 0x40u; }, masked_ring)},
-        {"32 bits, no alpha", iconfix::image(32, 32, {}, [](int x, int y) { return static_cast<std::uint32_t>(x * 8) << 8 | static_cast<std::uint32_t>(y * 8); }, masked_ring)},
-        {"32 bits, alpha", iconfix::image(32, 32, {}, [](int x, int y) { return static_cast<std::uint32_t>(x * 8 + y) << 24 | static_cast<std::uint32_t>(y * 8) << 16 | 0x8040u; }, masked_ring)},
-        {"32 bits, one pixel of alpha", iconfix::image(32, 32, {}, [](int x, int y) { return (x == 9 && y == 9 ? 0x01000000u : 0u) | static_cast<std::uint32_t>(x * 8) << 8; }, masked_ring)},
+        {"24 bits", iconfix::image(
+                        32, 24, {},
+                        [](int x, int y) {
+                            return static_cast<std::uint32_t>(x * 8) << 16 |
+                                   static_cast<std::uint32_t>(y * 8) << 8 | 0x40u;
+                        },
+                        masked_ring)},
+        {"32 bits, no alpha", iconfix::image(
+                                  32, 32, {},
+                                  [](int x, int y) {
+                                      return static_cast<std::uint32_t>(x * 8) << 8 |
+                                             static_cast<std::uint32_t>(y * 8);
+                                  },
+                                  masked_ring)},
+        {"32 bits, alpha", iconfix::image(
+                               32, 32, {},
+                               [](int x, int y) {
+                                   return static_cast<std::uint32_t>(x * 8 + y) << 24 |
+                                          static_cast<std::uint32_t>(y * 8) << 16 | 0x8040u;
+                               },
+                               masked_ring)},
+        {"32 bits, one pixel of alpha", iconfix::image(
+                                            32, 32, {},
+                                            [](int x, int y) {
+                                                return (x == 9 && y == 9 ? 0x01000000u : 0u) |
+                                                       static_cast<std::uint32_t>(x * 8) << 8;
+                                            },
+                                            masked_ring)},
     };
 }
 
@@ -245,7 +273,8 @@ TEST(IconFileOnThePlatform, SixteenBitProgramsAsExtractIconReadsThem) {
     // Each group holds images of several sizes and depths, told apart by
     // colour, so that the image picked shows.
     auto group = [](std::string name, std::uint32_t id, std::uint32_t base) {
-        return iconfix::Group{std::move(name), id,
+        return iconfix::Group{std::move(name),
+                              id,
                               {{16, 16, 4, iconfix::solid_image(base + 1, 16)},
                                {32, 32, 4, iconfix::solid_image(base + 2)},
                                {32, 32, 8, iconfix::solid_image(base + 3, 32, 8)},
@@ -263,8 +292,8 @@ TEST(IconFileOnThePlatform, SixteenBitProgramsAsExtractIconReadsThem) {
         for (UINT index = 0; index <= groups.size(); ++index) {
             SCOPED_TRACE(testing::Message() << "icon " << index);
             HICON icon = ExtractIconA(GetModuleHandleA(nullptr), path.c_str(), index);
-            const vimbrel::IconPick pick = vimbrel::find_file_icon(
-                vimbrel::read_from_memory(file), static_cast<int>(index), want);
+            const vimbrel::IconPick pick = vimbrel::find_file_icon(vimbrel::read_from_memory(file),
+                                                                   static_cast<int>(index), want);
             if (index == groups.size()) {
                 EXPECT_EQ(icon, nullptr);
                 EXPECT_EQ(pick.status, IconStatus::None);
@@ -288,9 +317,8 @@ TEST(IconFileOnThePlatform, SixteenBitProgramsAsExtractIconReadsThem) {
     const struct {
         const char* what;
         iconfix::Bytes file;
-    } none[] = {{"LE program", le},
-                {"LX program", lx},
-                {"resource table not before the names", no_table}};
+    } none[] = {
+        {"LE program", le}, {"LX program", lx}, {"resource table not before the names", no_table}};
     for (const auto& c : none) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(write_bytes(path, c.file));
@@ -368,7 +396,8 @@ TEST(IconFileOnThePlatform, EveryInstalledIconDrawsAsExtractIcon) {
         const auto bytes = read_bytes(f);
         for (int index = 0;; ++index) {
             SCOPED_TRACE(f + " icon " + std::to_string(index));
-            HICON icon = ExtractIconA(GetModuleHandleA(nullptr), f.c_str(), static_cast<UINT>(index));
+            HICON icon =
+                ExtractIconA(GetModuleHandleA(nullptr), f.c_str(), static_cast<UINT>(index));
             const vimbrel::IconPick pick =
                 vimbrel::find_file_icon(vimbrel::read_from_memory(bytes), index, want);
             if (!icon || icon == reinterpret_cast<HICON>(1)) {

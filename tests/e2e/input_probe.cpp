@@ -70,8 +70,8 @@ void on_paint(HWND hwnd) {
     RECT c;
     GetClientRect(hwnd, &c);
     int mx = c.right / 2, my = c.bottom / 2;
-    RECT quads[4] = {{0, 0, mx, my}, {mx, 0, c.right, my}, {0, my, mx, c.bottom},
-                     {mx, my, c.right, c.bottom}};
+    RECT quads[4] = {
+        {0, 0, mx, my}, {mx, 0, c.right, my}, {0, my, mx, c.bottom}, {mx, my, c.right, c.bottom}};
     for (int i = 0; i < 4; ++i) {
         HBRUSH b = CreateSolidBrush(quadrant_colours[i]);
         FillRect(dc, &quads[i], b);
@@ -95,21 +95,41 @@ void on_key(WPARAM vk) {
 
 LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_PAINT: on_paint(hwnd); return 0;
-    case WM_LBUTTONDOWN: on_mouse("ldown", lp); return 0;
-    case WM_LBUTTONUP: on_mouse("lup", lp); return 0;
-    case WM_LBUTTONDBLCLK: on_mouse("ldbl", lp); return 0;
-    case WM_RBUTTONDOWN: on_mouse("rdown", lp); return 0;
-    case WM_RBUTTONUP: on_mouse("rup", lp); return 0;
+    case WM_PAINT:
+        on_paint(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+        on_mouse("ldown", lp);
+        return 0;
+    case WM_LBUTTONUP:
+        on_mouse("lup", lp);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        on_mouse("ldbl", lp);
+        return 0;
+    case WM_RBUTTONDOWN:
+        on_mouse("rdown", lp);
+        return 0;
+    case WM_RBUTTONUP:
+        on_mouse("rup", lp);
+        return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         on_key(wp);
         break;  // Alt+F4 and the like still work
-    case WM_DROPFILES: on_drop(reinterpret_cast<HDROP>(wp)); return 0;
+    case WM_DROPFILES:
+        on_drop(reinterpret_cast<HDROP>(wp));
+        return 0;
     // How the window came to an end, for the tests' failure messages.
-    case WM_CLOSE: log_line("close"); break;
-    case WM_SYSCOMMAND: log_line("syscommand " + std::to_string(wp & 0xFFF0)); break;
-    case WM_ENDSESSION: log_line("endsession"); break;
+    case WM_CLOSE:
+        log_line("close");
+        break;
+    case WM_SYSCOMMAND:
+        log_line("syscommand " + std::to_string(wp & 0xFFF0));
+        break;
+    case WM_ENDSESSION:
+        log_line("endsession");
+        break;
     case WM_DESTROY:
         log_line("destroyed");
         PostQuitMessage(0);
@@ -141,8 +161,8 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
     RegisterClassA(&wc);
     const char* nodrop = std::getenv("INPUT_PROBE_NODROP");
     DWORD ex = (nodrop && *nodrop == '1') ? 0 : WS_EX_ACCEPTFILES;
-    HWND hwnd = CreateWindowExA(ex, "InputProbe", "Input probe",
-                                WS_POPUP | WS_BORDER, x, y, w, h, nullptr, nullptr, inst, nullptr);
+    HWND hwnd = CreateWindowExA(ex, "InputProbe", "Input probe", WS_POPUP | WS_BORDER, x, y, w, h,
+                                nullptr, nullptr, inst, nullptr);
     if (!hwnd) {
         log_line("no window, error " + std::to_string(GetLastError()));
         return 1;

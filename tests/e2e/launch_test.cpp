@@ -76,16 +76,38 @@ TEST_F(Launch, PassesArgumentsWorkingDirectoryAndShowCommand) {
     cleanup_files_ = {"C:\\" + root_name + ".exe", "C:\\" + root_name + ".record"};
 
     std::vector<StartCase> cases = {
-        {"arguments literally, the working directory given, minimized", tools + "\\alpha.exe",
+        {"arguments literally, the working directory given, minimized",
+         tools + "\\alpha.exe",
          {{"Arguments", "/x 50% \"a b\" %1"}, {"WorkingDir", dir}, {"RunMin", "1"}},
-         "", make_peer(tools, "alpha"), "\"" + tools + "\\alpha.exe\" /x 50% \"a b\" %1", dir,
+         "",
+         make_peer(tools, "alpha"),
+         "\"" + tools + "\\alpha.exe\" /x 50% \"a b\" %1",
+         dir,
          SW_SHOWMINIMIZED},
-        {"no working directory: the program's directory", tools + "\\beta.exe", {}, "",
-         make_peer(tools, "beta"), "\"" + tools + "\\beta.exe\"", tools, SW_SHOWNORMAL},
-        {"a program in a drive's root: the root", "C:\\" + root_name + ".exe", {}, "",
-         make_peer("C:", root_name), "\"C:\\" + root_name + ".exe\"", "C:\\", SW_SHOWNORMAL},
-        {"a bare file name: no directory, the menu's own stays", "gamma.exe", {}, dir,
-         make_peer(dir, "gamma"), std::nullopt, dir, SW_SHOWNORMAL},
+        {"no working directory: the program's directory",
+         tools + "\\beta.exe",
+         {},
+         "",
+         make_peer(tools, "beta"),
+         "\"" + tools + "\\beta.exe\"",
+         tools,
+         SW_SHOWNORMAL},
+        {"a program in a drive's root: the root",
+         "C:\\" + root_name + ".exe",
+         {},
+         "",
+         make_peer("C:", root_name),
+         "\"C:\\" + root_name + ".exe\"",
+         "C:\\",
+         SW_SHOWNORMAL},
+        {"a bare file name: no directory, the menu's own stays",
+         "gamma.exe",
+         {},
+         dir,
+         make_peer(dir, "gamma"),
+         std::nullopt,
+         dir,
+         SW_SHOWNORMAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +118,9 @@ TEST_F(Launch, PassesArgumentsWorkingDirectoryAndShowCommand) {
         ASSERT_TRUE(o.window);
         click_cell(m, 1);
         ASSERT_TRUE(wait_done(c.peer)) << "the program did not start";
-        if (c.cmdline) { EXPECT_EQ(record_value(c.peer, "cmdline="), *c.cmdline); }
+        if (c.cmdline) {
+            EXPECT_EQ(record_value(c.peer, "cmdline="), *c.cmdline);
+        }
         EXPECT_EQ(record_value(c.peer, "cwd="), c.cwd);
         EXPECT_EQ(record_value(c.peer, "show="), std::to_string(c.show));
         EXPECT_TRUE(o.process.wait_exit().has_value()) << "the menu did not end";

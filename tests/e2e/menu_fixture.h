@@ -107,11 +107,14 @@ inline RECT menu_rect(const Menu& m) {
     const int half = cell_side / 2;
     const POINT o = m.origin;
     switch (m.direction) {
-    case expand_right: return {o.x + origin_gap, o.y - half, o.x + origin_gap + length, o.y + half};
-    case expand_top: return {o.x - half, o.y - origin_gap - length, o.x + half, o.y - origin_gap};
+    case expand_right:
+        return {o.x + origin_gap, o.y - half, o.x + origin_gap + length, o.y + half};
+    case expand_top:
+        return {o.x - half, o.y - origin_gap - length, o.x + half, o.y - origin_gap};
     case expand_bottom:
         return {o.x - half, o.y + origin_gap, o.x + half, o.y + origin_gap + length};
-    default: return {o.x - origin_gap - length, o.y - half, o.x - origin_gap, o.y + half};
+    default:
+        return {o.x - origin_gap - length, o.y - half, o.x - origin_gap, o.y + half};
     }
 }
 
@@ -146,16 +149,14 @@ inline POINT cell_client_centre(const Menu& m, int k) {
 
 // ---------------------------------------------------------------- opening it
 
-inline std::string menu_title(const std::string& name) {
-    return "Vimbrel menu: \"" + name + "\"";
-}
+inline std::string menu_title(const std::string& name) { return "Vimbrel menu: \"" + name + "\""; }
 
 // How the menu program is started.
 struct Start {
-    std::string program;          // a full path; empty: VIMBREL.EXE of the bin directory
-    std::string work_dir;         // empty: this program's current directory
-    std::optional<Button> held;   // a button held down from before the start...
-    POINT held_at{};              // ...at this point, until the test lets it go
+    std::string program;         // a full path; empty: VIMBREL.EXE of the bin directory
+    std::string work_dir;        // empty: this program's current directory
+    std::optional<Button> held;  // a button held down from before the start...
+    POINT held_at{};             // ...at this point, until the test lets it go
 };
 
 inline Start started_in(const std::string& work_dir) {
@@ -185,8 +186,8 @@ inline Process start_menu(const Menu& m, const Start& s = {}) {
 inline HWND expect_menu_window(const Menu& m, const Process& p, Where where = Where::current()) {
     if (!p.valid()) {
         ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "the menu program for \"" << m.name << "\" did not start (error "
-            << p.start_error() << ")";
+            << "the menu program for \"" << m.name << "\" did not start (error " << p.start_error()
+            << ")";
         return nullptr;
     }
     HWND w = expect_window("Vimbrel", menu_title(m.name), p.pid(), default_timeout_ms, where);
@@ -220,11 +221,15 @@ inline OpenMenu open_menu(const Menu& m, const Start& s = {}, Where where = Wher
 inline void click_cell(const Menu& m, int k, unsigned mods = 0,
                        const std::function<bool()>& launched = {}) {
     ASSERT_TRUE(move_to(cell_centre(m, k)));
-    if (mods) { ASSERT_TRUE(press_modifiers(mods)); }
+    if (mods) {
+        ASSERT_TRUE(press_modifiers(mods));
+    }
     EXPECT_TRUE(press());
     EXPECT_TRUE(release());
     if (mods) {
-        if (launched) { EXPECT_TRUE(wait_until(launched)) << "the launch did not happen"; }
+        if (launched) {
+            EXPECT_TRUE(wait_until(launched)) << "the launch did not happen";
+        }
         release_modifiers(mods);
     }
 }

@@ -120,11 +120,11 @@ protected:
     // gone every start it made is on record.
     void expect_outcome(int cell, Where where = Where::current()) {
         if (cell)
-            expect_until([&] { return record_has(peers_[cell - 1], "done"); },
-                         "icon " + std::to_string(cell) + " started",
-                         [&] { return "the menu: " + describe_process(process_.pid()) +
-                                      "; " + starts(); },
-                         default_timeout_ms, where);
+            expect_until(
+                [&] { return record_has(peers_[cell - 1], "done"); },
+                "icon " + std::to_string(cell) + " started",
+                [&] { return "the menu: " + describe_process(process_.pid()) + "; " + starts(); },
+                default_timeout_ms, where);
         expect_exit_code(process_, 0, default_timeout_ms, where);
         for (int k = 1; k <= icons_in_menu; ++k) {
             if (k == cell) continue;
@@ -167,25 +167,46 @@ void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 // and that the steps before it started nothing.
 const MouseCase mouse_cases[] = {
     {"ClickStartsTheIcon", {}, false, {{Do::Click, 2}}, 2},
-    {"PressOnOneCellReleaseOnAnotherDoesNothing", {}, false,
-     {{Do::Press, 2}, {Do::MoveTo, 3}, {Do::Release, 3}, {Do::Click, 3}}, 3},
-    {"WithoutSingleClickAClickDoesNothing", {{"SingleClickLaunch", "0"}}, false,
-     {{Do::Click, 2}, {Do::DoubleClick, 3}}, 3},
-    {"WithoutSingleClickADoubleClickStarts", {{"SingleClickLaunch", "0"}}, false,
-     {{Do::DoubleClick, 2}}, 2},
+    {"PressOnOneCellReleaseOnAnotherDoesNothing",
+     {},
+     false,
+     {{Do::Press, 2}, {Do::MoveTo, 3}, {Do::Release, 3}, {Do::Click, 3}},
+     3},
+    {"WithoutSingleClickAClickDoesNothing",
+     {{"SingleClickLaunch", "0"}},
+     false,
+     {{Do::Click, 2}, {Do::DoubleClick, 3}},
+     3},
+    {"WithoutSingleClickADoubleClickStarts",
+     {{"SingleClickLaunch", "0"}},
+     false,
+     {{Do::DoubleClick, 2}},
+     2},
     {"HeldPressReleasedOverACellStartsIt", {}, true, {{Do::MoveTo, 2}, {Do::Release, 2}}, 2},
-    {"HeldPressStartsAlsoWithoutSingleClick", {{"SingleClickLaunch", "0"}}, true,
-     {{Do::MoveTo, 1}, {Do::Release, 1}}, 1},
-    {"HeldPressReleasedBesideLeavesTheMenuOpen", {}, true,
-     {{Do::Release, at_origin}, {Do::Click, 1}}, 1},
+    {"HeldPressStartsAlsoWithoutSingleClick",
+     {{"SingleClickLaunch", "0"}},
+     true,
+     {{Do::MoveTo, 1}, {Do::Release, 1}},
+     1},
+    {"HeldPressReleasedBesideLeavesTheMenuOpen",
+     {},
+     true,
+     {{Do::Release, at_origin}, {Do::Click, 1}},
+     1},
     {"PressBesideCloses", {}, false, {{Do::Click, beside}}, 0},
     {"PressOnePixelRightOfTheLastCellCloses", {}, false, {{Do::Click, right_edge}}, 0},
-    {"StickyMenuStaysOpenAfterAClickBeside", {{"StickyMenus", "1"}}, false,
-     {{Do::Click, beside}, {Do::Click, 1}}, 1},
+    {"StickyMenuStaysOpenAfterAClickBeside",
+     {{"StickyMenus", "1"}},
+     false,
+     {{Do::Click, beside}, {Do::Click, 1}},
+     1},
     {"RightPressBesideCloses", {}, false, {{Do::RightClick, beside}}, 0},
     {"RightPressOnTheConfigIconCloses", {}, false, {{Do::RightPress, 0}}, 0},
-    {"RightPressOnOneCellReleaseOnAnotherDoesNothing", {}, false,
-     {{Do::RightPress, 2}, {Do::MoveTo, 3}, {Do::RightRelease, 3}, {Do::Click, 1}}, 1},
+    {"RightPressOnOneCellReleaseOnAnotherDoesNothing",
+     {},
+     false,
+     {{Do::RightPress, 2}, {Do::MoveTo, 3}, {Do::RightRelease, 3}, {Do::Click, 1}},
+     1},
 };
 
 class MouseTable : public MenuInput, public ::testing::WithParamInterface<MouseCase> {};
@@ -209,8 +230,12 @@ TEST_P(MouseTable, Case) {
             at = origin;
         }
         switch (step.what) {
-        case Do::Click: ASSERT_TRUE(click(at)); break;
-        case Do::DoubleClick: ASSERT_TRUE(double_click(at)); break;
+        case Do::Click:
+            ASSERT_TRUE(click(at));
+            break;
+        case Do::DoubleClick:
+            ASSERT_TRUE(double_click(at));
+            break;
         case Do::Press:
             ASSERT_TRUE(move_to(at));
             ASSERT_TRUE(press());
@@ -219,8 +244,12 @@ TEST_P(MouseTable, Case) {
             ASSERT_TRUE(move_to(at));
             ASSERT_TRUE(release());
             break;
-        case Do::MoveTo: ASSERT_TRUE(move_to(at)); break;
-        case Do::RightClick: ASSERT_TRUE(click(at, Button::Right)); break;
+        case Do::MoveTo:
+            ASSERT_TRUE(move_to(at));
+            break;
+        case Do::RightClick:
+            ASSERT_TRUE(click(at, Button::Right));
+            break;
         case Do::RightPress:
             ASSERT_TRUE(move_to(at));
             ASSERT_TRUE(press(Button::Right));
@@ -252,16 +281,26 @@ void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 // menu and slot 3 of a Right or Bottom one. The keys move the same way on
 // the screen whichever way the indexes run.
 const WalkCase walk_cases[] = {
-    {"LeftMenuRightArrowWalksFromTheConfigIcon", expand_left,
-     {{VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}}, {0, 1, 2, 3, 3}},
-    {"LeftMenuLeftArrowFirstSelectsTheLastIcon", expand_left,
-     {{VK_LEFT, 0}, {VK_UP, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}}, {3, 2, 1, 0, 0}},
-    {"RightMenuRightArrowWalksTheSameWayOnTheScreen", expand_right,
-     {{VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_DOWN, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}}, {0, 1, 2, 3, 3}},
-    {"RightMenuLeftArrowFirstSelectsTheRightEnd", expand_right,
-     {{VK_LEFT, 0}, {VK_LEFT, 0}, {VK_UP, 0}, {VK_LEFT, 0}}, {3, 2, 1, 0}},
-    {"TabAndShiftTabInABottomMenu", expand_bottom,
-     {{VK_TAB, 0}, {VK_TAB, 0}, {VK_TAB, mod_shift}, {VK_TAB, mod_shift}}, {0, 1, 0, 0}},
+    {"LeftMenuRightArrowWalksFromTheConfigIcon",
+     expand_left,
+     {{VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}},
+     {0, 1, 2, 3, 3}},
+    {"LeftMenuLeftArrowFirstSelectsTheLastIcon",
+     expand_left,
+     {{VK_LEFT, 0}, {VK_UP, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}},
+     {3, 2, 1, 0, 0}},
+    {"RightMenuRightArrowWalksTheSameWayOnTheScreen",
+     expand_right,
+     {{VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_DOWN, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}},
+     {0, 1, 2, 3, 3}},
+    {"RightMenuLeftArrowFirstSelectsTheRightEnd",
+     expand_right,
+     {{VK_LEFT, 0}, {VK_LEFT, 0}, {VK_UP, 0}, {VK_LEFT, 0}},
+     {3, 2, 1, 0}},
+    {"TabAndShiftTabInABottomMenu",
+     expand_bottom,
+     {{VK_TAB, 0}, {VK_TAB, 0}, {VK_TAB, mod_shift}, {VK_TAB, mod_shift}},
+     {0, 1, 0, 0}},
     {"ShiftTabFirstSelectsTheBottomEnd", expand_bottom, {{VK_TAB, mod_shift}}, {3}},
 };
 
@@ -304,7 +343,8 @@ void PrintTo(const StartKeyCase& c, std::ostream* os) { *os << c.name; }
 const StartKeyCase start_key_cases[] = {
     // Nothing selected: Space and Enter do nothing; Right, Right selects icon 1.
     {"SpaceWithoutSelectionDoesNothing",
-     {{VK_SPACE, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_SPACE, 0}}, 1},
+     {{VK_SPACE, 0}, {VK_RIGHT, 0}, {VK_RIGHT, 0}, {VK_SPACE, 0}},
+     1},
     {"EnterStartsTheSelectedIcon", {{VK_RETURN, 0}, {VK_LEFT, 0}, {VK_LEFT, 0}, {VK_RETURN, 0}}, 2},
     {"EscapeCloses", {{VK_RIGHT, 0}, {VK_ESCAPE, 0}}, 0},
     {"AltF4Closes", {{VK_F4, mod_alt}}, 0},
@@ -358,7 +398,8 @@ LRESULT on_copy_data(WPARAM from, const COPYDATASTRUCT* cds) {
 
 LRESULT CALLBACK help_viewer_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_COPYDATA: return on_copy_data(wp, reinterpret_cast<const COPYDATASTRUCT*>(lp));
+    case WM_COPYDATA:
+        return on_copy_data(wp, reinterpret_cast<const COPYDATASTRUCT*>(lp));
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
@@ -577,34 +618,45 @@ struct Probe {
         std::string text = record();
         for (char& c : text)
             if (c == '\n') c = '|';
-        return describe_process(process.pid()) + "; its record: " +
-               (text.empty() ? std::string("empty") : text);
+        return describe_process(process.pid()) +
+               "; its record: " + (text.empty() ? std::string("empty") : text);
     }
 };
 constexpr POINT on_probe{250, 700};
 
-// Starts the probe and waits for its first paint; the window is null when
-// it did not come, with a failure that tells what the probe got to.
+// Starts the probe and waits for its first paint. Under Wine a probe has
+// been seen to end by itself (exit code 0) right after showing its window,
+// before its first paint, once in some hundred starts, and the loader
+// reported an inconsistency as it ended; a probe that ended so is started
+// once more. The window is null when none came up, with a failure that
+// tells what each probe got to.
 Probe start_probe(const std::string& dir, Where where = Where::current()) {
     Probe p;
-    p.log = dir + "\\probe.log";
-    SetEnvironmentVariableA("INPUT_PROBE_LOG", p.log.c_str());
-    SetEnvironmentVariableA("INPUT_PROBE_RECT", "100 600 300 200");
-    p.process = start_program("input_probe.exe");
-    if (!p.process) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "input_probe.exe did not start: error " << p.process.start_error();
-        return p;
+    std::string seen;
+    for (int start = 1; start <= 2; ++start) {
+        p = Probe{};
+        p.log = dir + "\\probe" + std::to_string(start) + ".log";
+        SetEnvironmentVariableA("INPUT_PROBE_LOG", p.log.c_str());
+        SetEnvironmentVariableA("INPUT_PROBE_RECT", "100 600 300 200");
+        p.process = start_program("input_probe.exe");
+        if (!p.process) {
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+                << "input_probe.exe did not start: error " << p.process.start_error();
+            return p;
+        }
+        const auto up = [&] {
+            p.window = find_window("InputProbe", "Input probe", p.process.pid());
+            return p.window && p.has("painted");
+        };
+        wait_until([&] { return up() || !p.process.running(); });
+        if (up()) return p;
+        seen += (seen.empty() ? "" : "\n  then: ") + p.seen();
+        if (p.process.running()) break;
     }
-    if (!expect_until(
-            [&] {
-                p.window = find_window("InputProbe", "Input probe", p.process.pid());
-                return p.window != nullptr;
-            },
-            "the probe's window", [&] { return p.seen(); }, default_timeout_ms, where) ||
-        !expect_until([&] { return p.has("painted"); }, "the probe painted",
-                      [&] { return p.seen(); }, default_timeout_ms, where))
-        p.window = nullptr;
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "not seen within " << default_timeout_ms << " ms: the probe's window, painted"
+        << "\n  seen instead: " << seen;
+    p.window = nullptr;
     return p;
 }
 
@@ -623,8 +675,8 @@ bool x_input(const std::string& args) {
     // gives out the same process ids in the same order.
     static const std::string run_tag = std::to_string(std::random_device{}());
     static int runs = 0;
-    const std::string mark = "/tmp/vbl_x_" + std::to_string(GetCurrentProcessId()) + "_" +
-                             run_tag + "_" + std::to_string(++runs);
+    const std::string mark = "/tmp/vbl_x_" + std::to_string(GetCurrentProcessId()) + "_" + run_tag +
+                             "_" + std::to_string(++runs);
     std::string mark_path = "Z:" + mark;
     for (char& c : mark_path)
         if (c == '/') c = '\\';
@@ -681,6 +733,10 @@ bool have_x_pointer() {
 }
 
 enum class Source { SendInput, XDisplay };
+
+void PrintTo(Source s, std::ostream* os) {
+    *os << (s == Source::SendInput ? "input sent with SendInput" : "input of the X display");
+}
 
 class Beside : public MenuInput, public ::testing::WithParamInterface<Source> {};
 

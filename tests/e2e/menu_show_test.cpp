@@ -41,12 +41,18 @@ struct LookPoint {
     const char* what;
 };
 const LookPoint normal_look[] = {
-    {{10, 0}, white, "outer top edge"},    {{0, 10}, white, "outer left edge"},
-    {{10, 39}, dark, "outer bottom edge"}, {{39, 10}, dark, "outer right edge"},
-    {{2, 2}, face, "strip"},               {{37, 20}, face, "strip right"},
-    {{10, 3}, dark, "well top"},           {{3, 10}, dark, "well left"},
-    {{10, 36}, white, "well bottom"},      {{36, 10}, white, "well right"},
-    {{20, 20}, face, "well face"},         {{4, 4}, face, "well corner"},
+    {{10, 0}, white, "outer top edge"},
+    {{0, 10}, white, "outer left edge"},
+    {{10, 39}, dark, "outer bottom edge"},
+    {{39, 10}, dark, "outer right edge"},
+    {{2, 2}, face, "strip"},
+    {{37, 20}, face, "strip right"},
+    {{10, 3}, dark, "well top"},
+    {{3, 10}, dark, "well left"},
+    {{10, 36}, white, "well bottom"},
+    {{36, 10}, white, "well right"},
+    {{20, 20}, face, "well face"},
+    {{4, 4}, face, "well corner"},
 };
 
 // The cell's frame around the well: what every cell shows, with or
@@ -78,8 +84,8 @@ Image icon_drawn_on(const Image& background, const std::string& file, UINT index
     if (dib.ok()) {
         for (size_t i = 0; i < background.pixels.size(); ++i) {
             const COLORREF c = background.pixels[i];
-            dib.bits()[i] = std::uint32_t{GetRValue(c)} << 16 |
-                            std::uint32_t{GetGValue(c)} << 8 | GetBValue(c);
+            dib.bits()[i] =
+                std::uint32_t{GetRValue(c)} << 16 | std::uint32_t{GetGValue(c)} << 8 | GetBValue(c);
         }
         DrawIcon(dib.dc(), 4, 4, icon);
         img = dib.image();
@@ -106,8 +112,8 @@ public:
         wc.lpszClassName = "MenuShowBackdrop";
         RegisterClassA(&wc);
         hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE,
-                                r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
-                                nullptr, wc.hInstance, nullptr);
+                                r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                wc.hInstance, nullptr);
         UpdateWindow(hwnd_);
     }
     ~Backdrop() { DestroyWindow(hwnd_); }
@@ -149,8 +155,8 @@ const PlacementCase placement_cases[] = {
 
 TEST_F(MenuShow, WindowStandsWhereThePlacementTableSays) {
     for (const PlacementCase& c : placement_cases) {
-        SCOPED_TRACE(testing::Message() << "direction " << c.direction << ", " << c.icons
-                                        << " icons");
+        SCOPED_TRACE(testing::Message()
+                     << "direction " << c.direction << ", " << c.icons << " icons");
         Menu m;
         m.name = "Placed " + std::to_string(c.direction) + " " + std::to_string(c.icons);
         m.direction = c.direction;
@@ -232,10 +238,10 @@ TEST_F(MenuShow, IconsComeFromTheirIconFileAndIndex) {
 
     Menu m;
     m.icons = {
-        {notepad},                                                    // the program's own
+        {notepad},  // the program's own
         {"C:\\NOWHERE\\B.EXE", {{"IconFile", shell32}, {"IconIndex", "3"}}},
-        {"TOOL.EXE", {{"WorkingDir", dir}}},                          // bare name
-        {"C:\\NOWHERE\\D.EXE"},                                       // missing file
+        {"TOOL.EXE", {{"WorkingDir", dir}}},  // bare name
+        {"C:\\NOWHERE\\D.EXE"},               // missing file
     };
     ASSERT_TRUE(write_menu(m));
     OpenMenu o = open_menu(m);
@@ -256,8 +262,8 @@ TEST_F(MenuShow, IconsComeFromTheirIconFileAndIndex) {
         ASSERT_FALSE(want.empty()) << d.file << " has no icon " << d.index;
         const RECT cell = cell_rect(m, d.cell);
         expect_until([&] { return capture_screen(cell).pixels == want.pixels; },
-                     "cell " + std::to_string(d.cell) + " showing icon " +
-                         std::to_string(d.index) + " of " + d.file);
+                     "cell " + std::to_string(d.cell) + " showing icon " + std::to_string(d.index) +
+                         " of " + d.file);
     }
     // The index matters: icon 3 of the library is not its icon 0.
     EXPECT_TRUE(icon_drawn_on(background, shell32, 0).pixels !=
@@ -271,12 +277,19 @@ TEST_F(MenuShow, IconsComeFromTheirIconFileAndIndex) {
 
 // The icons a real menu holds: Wine's programs with their own icons and
 // library icons by index, the same as the paint benchmark shows.
-const char* const wine_programs[] = {
-    "notepad.exe",           "regedit.exe",          "system32\\winefile.exe",
-    "system32\\cmd.exe",     "system32\\winemine.exe", "system32\\taskmgr.exe",
-    "system32\\write.exe",   "system32\\clock.exe",  "system32\\control.exe",
-    "system32\\winecfg.exe", "system32\\winhlp32.exe", "system32\\iexplore.exe",
-    "explorer.exe"};
+const char* const wine_programs[] = {"notepad.exe",
+                                     "regedit.exe",
+                                     "system32\\winefile.exe",
+                                     "system32\\cmd.exe",
+                                     "system32\\winemine.exe",
+                                     "system32\\taskmgr.exe",
+                                     "system32\\write.exe",
+                                     "system32\\clock.exe",
+                                     "system32\\control.exe",
+                                     "system32\\winecfg.exe",
+                                     "system32\\winhlp32.exe",
+                                     "system32\\iexplore.exe",
+                                     "explorer.exe"};
 
 struct Drawn {
     std::string program;  // "Icon %c"
@@ -324,7 +337,9 @@ std::vector<std::vector<Drawn>> shell_icon_sets() {
     std::vector<Drawn> library;
     for (UINT i = 3; i <= 15; ++i)
         library.push_back({"C:\\docs\\file.txt",
-                           {{"IconFile", shell32}, {"IconIndex", std::to_string(i)}}, shell32, i});
+                           {{"IconFile", shell32}, {"IconIndex", std::to_string(i)}},
+                           shell32,
+                           i});
     return {programs, library};
 }
 
@@ -356,9 +371,9 @@ TEST_F(MenuShow, CellsShowWhatTheShellsIconDraws) {
         // The Config icon is the program's third icon as the shell counts them.
         const Image config = icon_drawn_on(background, program_path("VIMBREL.EXE"), 2);
         ASSERT_FALSE(config.empty());
-        EXPECT_TRUE(expect_until(
-            [&] { return capture_screen(cell_rect(m, 0)).pixels == config.pixels; },
-            "the Config icon"));
+        EXPECT_TRUE(
+            expect_until([&] { return capture_screen(cell_rect(m, 0)).pixels == config.pixels; },
+                         "the Config icon"));
         for (std::size_t i = 0; i < icons.size(); ++i) {
             const Drawn& d = icons[i];
             SCOPED_TRACE(d.file + " icon " + std::to_string(d.index));
@@ -382,8 +397,8 @@ TEST_F(MenuShow, WithoutIconBordersIconsStandOnWhatLiesBelow) {
     m.preferences = {{"IconBorders", "0"}};
     const int n = icon_count(m);
     const RECT window = menu_rect(m);
-    Backdrop backdrop(RECT{window.left - 40, window.top - 40, window.right + 40,
-                           window.bottom + 40});
+    Backdrop backdrop(
+        RECT{window.left - 40, window.top - 40, window.right + 40, window.bottom + 40});
     ASSERT_TRUE(wait_pixel({window.left + 1, window.top + 1}, below));
     ASSERT_TRUE(write_menu(m));
     OpenMenu o = open_menu(m);
@@ -409,8 +424,8 @@ TEST_F(MenuShow, WithoutIconBordersWhatLiesBelowShowsThrough) {
     m.icons = {{"C:\\NOWHERE\\A.EXE"}, {notepad}};
     m.preferences = {{"IconBorders", "0"}};
     const RECT window = menu_rect(m);
-    Backdrop backdrop(RECT{window.left - 40, window.top - 40, window.right + 40,
-                           window.bottom + 40});
+    Backdrop backdrop(
+        RECT{window.left - 40, window.top - 40, window.right + 40, window.bottom + 40});
     ASSERT_TRUE(wait_pixel({window.left + 1, window.top + 1}, below));
     ASSERT_TRUE(write_menu(m));
     OpenMenu o = open_menu(m);
@@ -435,8 +450,8 @@ TEST_F(MenuShow, MissingMenuIsRefused) {
     Menu missing;
     missing.name = "No such menu";
     Process p = start_menu(missing);
-    const MessageBoxInfo box = expect_message_box(
-        {"Vimbrel error", bad_name_text, MbIcon::Exclamation, {"OK"}, p.pid()});
+    const MessageBoxInfo box =
+        expect_message_box({"Vimbrel error", bad_name_text, MbIcon::Exclamation, {"OK"}, p.pid()});
     ASSERT_TRUE(box.hwnd);
     EXPECT_EQ(find_window("Vimbrel", std::nullopt, p.pid()), nullptr)
         << "a menu window came with the message";
@@ -447,8 +462,8 @@ TEST_F(MenuShow, MissingMenuIsRefused) {
 TEST_F(MenuShow, SectionWithoutExpandIsNoMenu) {
     ASSERT_TRUE(write_file(vimbrel_ini_path(), "[Tools]\r\nOriginX=500\r\nNumIcons=0\r\n"));
     Process p = start_menu(Menu{});
-    const MessageBoxInfo box = expect_message_box(
-        {"Vimbrel error", bad_name_text, MbIcon::Exclamation, {"OK"}, p.pid()});
+    const MessageBoxInfo box =
+        expect_message_box({"Vimbrel error", bad_name_text, MbIcon::Exclamation, {"OK"}, p.pid()});
     ASSERT_TRUE(box.hwnd);
     click_button(box.hwnd, IDOK);
     expect_exit_code(p, 0);
@@ -462,9 +477,12 @@ TEST_F(MenuShow, TooLongNameIsRefusedNotCut) {
     Menu longer;
     longer.name = std::string(32, 'N');
     Process p = start_menu(longer);
-    const MessageBoxInfo box = expect_message_box(
-        {"Vimbrel error", "Bad command line parameter.  A menu name has at most 31 characters.",
-         MbIcon::Exclamation, {"OK"}, p.pid()});
+    const MessageBoxInfo box =
+        expect_message_box({"Vimbrel error",
+                            "Bad command line parameter.  A menu name has at most 31 characters.",
+                            MbIcon::Exclamation,
+                            {"OK"},
+                            p.pid()});
     ASSERT_TRUE(box.hwnd);
     EXPECT_EQ(find_window("Vimbrel", std::nullopt, p.pid()), nullptr)
         << "a menu window came with the message";
@@ -573,8 +591,8 @@ TEST_F(MenuShow, AltF4ClosesTheMenu) {
     OpenMenu o = open_menu(m);
     ASSERT_TRUE(o.window);
     const RECT last = cell_rect(m, 2);
-    ASSERT_TRUE(expect_until([&] { return shows_normal_look(capture_screen(last)); },
-                             "the menu painted"));
+    ASSERT_TRUE(
+        expect_until([&] { return shows_normal_look(capture_screen(last)); }, "the menu painted"));
     ASSERT_TRUE(activate(o.window));
     EXPECT_TRUE(key(VK_F4, mod_alt));
     expect_exit_code(o.process, 0);
@@ -584,9 +602,9 @@ TEST_F(MenuShow, AltF4ClosesTheMenu) {
 // reads take the bare line, which gives their default, and painting does the
 // same, so a cell shows what a click on it starts.
 TEST_F(MenuShow, ALineWithoutEqualsHidesItsKeyFromPaintingAsFromLaunching) {
-    const std::string icons = "Icon A=C:\\NOWHERE\\A.EXE\r\nIcon A IconFile=" +
-                              program_path("VIMBREL.EXE") +
-                              "\r\nIcon A IconIndex=1\r\nIcon B=C:\\NOWHERE\\B.EXE\r\n";
+    const std::string icons =
+        "Icon A=C:\\NOWHERE\\A.EXE\r\nIcon A IconFile=" + program_path("VIMBREL.EXE") +
+        "\r\nIcon A IconIndex=1\r\nIcon B=C:\\NOWHERE\\B.EXE\r\n";
     const struct {
         const char* what;
         std::string keys;
@@ -599,9 +617,9 @@ TEST_F(MenuShow, ALineWithoutEqualsHidesItsKeyFromPaintingAsFromLaunching) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(write_file(vimbrel_ini_path(),
-                               "[Tools]\r\nExpand=1003\r\nOriginX=500\r\nOriginY=300\r\n" +
-                                   c.keys + icons));
+        ASSERT_TRUE(write_file(
+            vimbrel_ini_path(),
+            "[Tools]\r\nExpand=1003\r\nOriginX=500\r\nOriginY=300\r\n" + c.keys + icons));
         // The menu as it must show: this many cells without images.
         Menu shown;
         shown.icons = missing_icons(c.icons_shown);
@@ -615,8 +633,12 @@ TEST_F(MenuShow, ALineWithoutEqualsHidesItsKeyFromPaintingAsFromLaunching) {
             MessageBoxInfo box = expect_message_box(
                 {"Vimbrel error",
                  "An error has occurred.  Unable to load that application or document.",
-                 MbIcon::Exclamation, {"OK"}, o.process.pid()});
-            if (box.hwnd) { EXPECT_TRUE(click_button(box.hwnd, IDOK)); }
+                 MbIcon::Exclamation,
+                 {"OK"},
+                 o.process.pid()});
+            if (box.hwnd) {
+                EXPECT_TRUE(click_button(box.hwnd, IDOK));
+            }
         } else {
             PostMessageA(o.window, WM_CLOSE, 0, 0);
         }

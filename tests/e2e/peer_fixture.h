@@ -87,7 +87,9 @@ inline Peer make_peer(const std::string& dir, const std::string& name,
     EXPECT_TRUE(CopyFileA(program_path("testpeer.exe").c_str(), p.exe().c_str(), FALSE))
         << "copy to " << p.exe() << " failed: " << GetLastError();
     delete_file(p.record_path());
-    if (!script.empty()) { EXPECT_TRUE(write_file(p.script_path(), script)); }
+    if (!script.empty()) {
+        EXPECT_TRUE(write_file(p.script_path(), script));
+    }
     return p;
 }
 

@@ -75,10 +75,11 @@ protected:
         EXPECT_TRUE(p.process) << "input_probe.exe did not start: error "
                                << p.process.start_error();
         p.hwnd = expect_window("InputProbe", "Input probe", p.process.pid());
-        expect_until([&] { return p.has("painted"); }, "the probe painted", [&] {
-            return describe_process(p.process.pid()) + "; its record: " +
-                   read_file(p.log).value_or("none");
-        });
+        expect_until([&] { return p.has("painted"); }, "the probe painted",
+                     [&] {
+                         return describe_process(p.process.pid()) +
+                                "; its record: " + read_file(p.log).value_or("none");
+                     });
         return p;
     }
 };
@@ -97,24 +98,39 @@ struct BoxCase {
 TEST_F(Winlib, ReadsAndAnswersMessageBoxesOfEveryIconStyle) {
     const BoxCase cases[] = {
         {MB_OK, "Plain box", MbIcon::None, {"OK"}, "OK", IDOK},
-        {MB_ICONEXCLAMATION | MB_OKCANCEL, "Exclamation box", MbIcon::Exclamation,
-         {"OK", "Cancel"}, "Cancel", IDCANCEL},
+        {MB_ICONEXCLAMATION | MB_OKCANCEL,
+         "Exclamation box",
+         MbIcon::Exclamation,
+         {"OK", "Cancel"},
+         "Cancel",
+         IDCANCEL},
         {MB_ICONINFORMATION | MB_OK, "Information box", MbIcon::Information, {"OK"}, "OK", IDOK},
         {MB_ICONQUESTION | MB_YESNO, "Question box", MbIcon::Question, {"Yes", "No"}, "No", IDNO},
-        {MB_ICONHAND | MB_RETRYCANCEL, "Hand box", MbIcon::Hand, {"Retry", "Cancel"}, "Retry",
+        {MB_ICONHAND | MB_RETRYCANCEL,
+         "Hand box",
+         MbIcon::Hand,
+         {"Retry", "Cancel"},
+         "Retry",
          IDRETRY},
-        {MB_ICONQUESTION | MB_YESNOCANCEL, "Three buttons", MbIcon::Question,
-         {"Yes", "No", "Cancel"}, "Yes", IDYES},
+        {MB_ICONQUESTION | MB_YESNOCANCEL,
+         "Three buttons",
+         MbIcon::Question,
+         {"Yes", "No", "Cancel"},
+         "Yes",
+         IDYES},
     };
     for (const BoxCase& c : cases) {
         SCOPED_TRACE(c.caption);
         std::string text = std::string("The text of ") + c.caption + ".";
-        Process p = start_program("msgbox_probe.exe", std::to_string(c.style) + " " +
-                                                          in_quotes(c.caption) + " " + in_quotes(text));
+        Process p =
+            start_program("msgbox_probe.exe", std::to_string(c.style) + " " + in_quotes(c.caption) +
+                                                  " " + in_quotes(text));
         ASSERT_TRUE(p) << "error " << p.start_error();
-        MessageBoxInfo box = expect_message_box(
-            {.caption = c.caption, .text = text, .icon = c.icon, .buttons = c.buttons,
-             .pid = p.pid()});
+        MessageBoxInfo box = expect_message_box({.caption = c.caption,
+                                                 .text = text,
+                                                 .icon = c.icon,
+                                                 .buttons = c.buttons,
+                                                 .pid = p.pid()});
         ASSERT_TRUE(box.hwnd);
         EXPECT_EQ(icon_of_style(c.style), c.icon);
         EXPECT_TRUE(click_button_text(box.hwnd, c.press));
@@ -150,8 +166,9 @@ TEST_F(Winlib, PassesTheCommandLineExactly) {
         SetEnvironmentVariableA("INPUT_PROBE_RECT", "600 600 100 100");
         Process p = start_process(exe, line, windows_dir());
         ASSERT_TRUE(p) << "error " << p.start_error();
-        expect_until([&] { return read_file(log).value_or("").find("painted") != std::string::npos; },
-                     "probe started");
+        expect_until(
+            [&] { return read_file(log).value_or("").find("painted") != std::string::npos; },
+            "probe started");
         std::istringstream in(read_file(log).value_or(""));
         std::string first, second;
         std::getline(in, first);
@@ -171,10 +188,9 @@ TEST_F(Winlib, ClicksLandOnTheirPointWithTheirButtonAndModifiers) {
     EXPECT_TRUE(click(p.screen({250, 180}), Button::Right));
     EXPECT_TRUE(click(p.screen({1, 2}), Button::Left, mod_shift | mod_ctrl));
     EXPECT_TRUE(double_click(p.screen({120, 90})));
-    std::vector<std::string> want = {"ldown 37 21 -",  "lup 37 21 -",    "rdown 250 180 -",
-                                     "rup 250 180 -",  "ldown 1 2 SC",   "lup 1 2 SC",
-                                     "ldown 120 90 -", "lup 120 90 -",   "ldbl 120 90 -",
-                                     "lup 120 90 -"};
+    std::vector<std::string> want = {
+        "ldown 37 21 -", "lup 37 21 -",    "rdown 250 180 -", "rup 250 180 -", "ldown 1 2 SC",
+        "lup 1 2 SC",    "ldown 120 90 -", "lup 120 90 -",    "ldbl 120 90 -", "lup 120 90 -"};
     expect_until([&] { return p.events(Probe::mouse).size() >= want.size(); },
                  "all clicks recorded");
     EXPECT_EQ(p.events(Probe::mouse), want);
@@ -222,7 +238,8 @@ TEST_F(Winlib, AProgramStartedWhileTheButtonIsHeldSeesItDown) {
     EXPECT_NE(read_file(log).value_or("").find("lbutton down"), std::string::npos);
     EXPECT_TRUE(release());
     expect_until([&] { return first.has("lup 50 60 -"); }, "release reached the first probe");
-    EXPECT_EQ(first.events(Probe::mouse), (std::vector<std::string>{"ldown 50 60 -", "lup 50 60 -"}));
+    EXPECT_EQ(first.events(Probe::mouse),
+              (std::vector<std::string>{"ldown 50 60 -", "lup 50 60 -"}));
 }
 
 // ------------------------------------------------------------- screen pixels

@@ -11,8 +11,8 @@ namespace {
 #define FAIL_AT(where) ADD_FAILURE_AT((where).file_name(), static_cast<int>((where).line()))
 
 std::string describe_box(const MessageBoxInfo& b) {
-    std::string s = "caption \"" + b.caption + "\", text \"" + b.text + "\", " +
-                    to_string(b.icon) + ", buttons";
+    std::string s = "caption \"" + b.caption + "\", text \"" + b.text + "\", " + to_string(b.icon) +
+                    ", buttons";
     for (const std::string& t : b.button_texts()) s += " [" + t + "]";
     return s;
 }
@@ -63,8 +63,8 @@ HWND expect_window(std::string_view cls, std::optional<std::string> title, DWORD
     const std::string seen =
         pid ? describe_process(pid) + ", its top-level windows: " + describe_windows(cls, pid)
             : "visible windows of that class: " + describe_windows(cls, 0);
-    FAIL_AT(where) << "not seen within " << timeout_ms << " ms: a window of class \"" << cls
-                   << "\"" << (title ? " titled \"" + *title + "\"" : std::string())
+    FAIL_AT(where) << "not seen within " << timeout_ms << " ms: a window of class \"" << cls << "\""
+                   << (title ? " titled \"" + *title + "\"" : std::string())
                    << (pid ? " of process " + std::to_string(pid) : std::string())
                    << "\n  seen instead: " << seen;
     return nullptr;
@@ -89,8 +89,8 @@ bool expect_exit_code(const Process& p, DWORD code, DWORD timeout_ms, Where wher
         return false;
     }
     if (*got != code) {
-        FAIL_AT(where) << "process " << p.pid() << " ended with exit code " << *got
-                       << ", expected " << code;
+        FAIL_AT(where) << "process " << p.pid() << " ended with exit code " << *got << ", expected "
+                       << code;
         return false;
     }
     return true;
@@ -108,9 +108,8 @@ bool expect_pixel(POINT screen, COLORREF colour, DWORD timeout_ms, Where where) 
 bool expect_file(const std::string& path, std::optional<std::string> text, Where where) {
     std::optional<std::string> got = read_file(path);
     if (got == text) return true;
-    FAIL_AT(where) << path << ": "
-                   << (got ? "holds\n" + *got : std::string("is absent")) << "\nexpected "
-                   << (text ? "\n" + *text : std::string("no file"));
+    FAIL_AT(where) << path << ": " << (got ? "holds\n" + *got : std::string("is absent"))
+                   << "\nexpected " << (text ? "\n" + *text : std::string("no file"));
     return false;
 }
 
@@ -119,10 +118,10 @@ MessageBoxInfo expect_message_box(const ExpectedBox& want, DWORD timeout_ms, Whe
     if (!box) {
         FAIL_AT(where) << "not seen within " << timeout_ms << " ms: a message box \""
                        << want.caption << "\""
-                       << (want.pid ? "\n  seen instead: " + describe_process(want.pid) +
-                                          ", its top-level windows: " +
-                                          describe_windows("", want.pid)
-                                    : std::string());
+                       << (want.pid
+                               ? "\n  seen instead: " + describe_process(want.pid) +
+                                     ", its top-level windows: " + describe_windows("", want.pid)
+                               : std::string());
         return {};
     }
     MessageBoxInfo got = read_message_box(box);

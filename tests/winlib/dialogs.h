@@ -81,8 +81,8 @@ private:
 };
 
 // ---------------------------------------------------------------- dialog checks
-HWND expect_dialog(std::string_view caption, DWORD pid = 0,
-                   DWORD timeout_ms = default_timeout_ms, Where where = Where::current());
+HWND expect_dialog(std::string_view caption, DWORD pid = 0, DWORD timeout_ms = default_timeout_ms,
+                   Where where = Where::current());
 // The control holds exactly `text`.
 bool expect_control_text(HWND dialog, int id, std::string_view text,
                          Where where = Where::current());

@@ -16,8 +16,8 @@ constexpr UINT send_timeout_ms = 5000;
 
 LRESULT send(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0, bool* ok = nullptr) {
     DWORD_PTR result = 0;
-    const bool sent = SendMessageTimeoutA(w, msg, wp, lp, SMTO_ABORTIFHUNG, send_timeout_ms,
-                                          &result) != 0;
+    const bool sent =
+        SendMessageTimeoutA(w, msg, wp, lp, SMTO_ABORTIFHUNG, send_timeout_ms, &result) != 0;
     if (ok) *ok = sent;
     return static_cast<LRESULT>(result);
 }
@@ -93,9 +93,9 @@ bool focus_window(HWND dialog, HWND control) {
     if (has_focus(control)) return true;
     POINT at = rect_centre(window_rect(control));
     // Nothing may cover the control, or the click would go elsewhere.
-    if (!wait_until([&] { return WindowFromPoint(at) == control ||
-                                 IsChild(control, WindowFromPoint(at)); },
-                    5000))
+    if (!wait_until(
+            [&] { return WindowFromPoint(at) == control || IsChild(control, WindowFromPoint(at)); },
+            5000))
         return false;
     return click(at) && wait_until([&] { return has_focus(control); }, 5000);
 }
@@ -173,9 +173,12 @@ bool choose_file(std::string_view caption, DWORD pid, std::string_view path, DWO
     // The file-name field: the edit inside the combo box cmb13 in the
     // dialog's newer layout, the edit edt1 in the older one.
     HWND field = nullptr;
-    wait_until([&] { return (field = descendant(d, cmb13, "Edit")) != nullptr ||
-                            (field = descendant(d, edt1, "Edit")) != nullptr; },
-               5000);
+    wait_until(
+        [&] {
+            return (field = descendant(d, cmb13, "Edit")) != nullptr ||
+                   (field = descendant(d, edt1, "Edit")) != nullptr;
+        },
+        5000);
     if (!field || !type_into_window(d, field, path)) return false;
     HWND open = descendant(d, IDOK, "Button");
     if (!open) return false;

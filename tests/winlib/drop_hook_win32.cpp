@@ -61,8 +61,8 @@ void take_request(MSG* msg) {
     std::snprintf(name, sizeof name, "%s%lu", winlib::drop::mapping_prefix, GetCurrentThreadId());
     HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
     if (!mapping) return;
-    auto* req = static_cast<Request*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0,
-                                                    sizeof(Request)));
+    auto* req =
+        static_cast<Request*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Request)));
     if (req) {
         LONG seq = req->sequence;
         bool mine = seq != 0 && static_cast<WPARAM>(seq) == msg->wParam &&
@@ -84,8 +84,7 @@ void take_request(MSG* msg) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK winlib_drop_hook(int code, WPARAM wp,
-                                                                  LPARAM lp) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK winlib_drop_hook(int code, WPARAM wp, LPARAM lp) {
     static const UINT wake = RegisterWindowMessageA(winlib::drop::wake_message);
     // Only a message being taken off the queue: a peek that leaves it there
     // would otherwise make a second drop block.

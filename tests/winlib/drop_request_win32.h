@@ -19,11 +19,11 @@ constexpr const char* hook_dll = "winlib_drop_hook.dll";
 constexpr DWORD paths_capacity = 32768;
 
 struct Request {
-    LONG sequence;    // which request this is; never 0
-    LONG taken;       // set to `sequence` by the hook once the drop is made
-    UINT64 target;    // the window that gets the drop (an HWND)
-    LONG x, y;        // drop point, client coordinates of `target`
-    DWORD paths_size; // bytes used in `paths`
+    LONG sequence;     // which request this is; never 0
+    LONG taken;        // set to `sequence` by the hook once the drop is made
+    UINT64 target;     // the window that gets the drop (an HWND)
+    LONG x, y;         // drop point, client coordinates of `target`
+    DWORD paths_size;  // bytes used in `paths`
     char paths[paths_capacity];
 };
 

@@ -41,7 +41,9 @@ bool send(std::vector<INPUT> events) {
     return SendInput(n, events.data(), sizeof(INPUT)) == n;
 }
 
-DWORD down_flag(Button b) { return b == Button::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN; }
+DWORD down_flag(Button b) {
+    return b == Button::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+}
 DWORD up_flag(Button b) { return b == Button::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP; }
 int button_vk(Button b) { return b == Button::Left ? VK_LBUTTON : VK_RBUTTON; }
 
@@ -78,9 +80,21 @@ void settle(POINT at) {
 
 bool is_extended(WORD vk) {
     switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-    case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE: case VK_RMENU:
-    case VK_RCONTROL: case VK_DIVIDE: case VK_NUMLOCK: case VK_APPS:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_RMENU:
+    case VK_RCONTROL:
+    case VK_DIVIDE:
+    case VK_NUMLOCK:
+    case VK_APPS:
         return true;
     default:
         return false;
@@ -149,8 +163,7 @@ bool press_modifiers(unsigned mods) {
             wait_state(vk, true);
         }
         settle(pointer());
-        if (std::all_of(keys.begin(), keys.end(), [](WORD vk) { return is_down(vk); }))
-            return true;
+        if (std::all_of(keys.begin(), keys.end(), [](WORD vk) { return is_down(vk); })) return true;
     }
     return false;
 }
@@ -217,9 +230,7 @@ bool type_text(std::string_view text) {
     return true;
 }
 
-bool hold_button(POINT screen, Button b) {
-    return move_to(screen) && press(b);
-}
+bool hold_button(POINT screen, Button b) { return move_to(screen) && press(b); }
 
 Process start_program_holding(POINT screen, Button b, std::string_view file_in_bin,
                               std::string_view args, const std::string& work_dir) {

@@ -11,12 +11,18 @@ namespace winlib {
 
 const char* to_string(MbIcon icon) {
     switch (icon) {
-    case MbIcon::None: return "no icon";
-    case MbIcon::Exclamation: return "MB_ICONEXCLAMATION";
-    case MbIcon::Information: return "MB_ICONINFORMATION";
-    case MbIcon::Question: return "MB_ICONQUESTION";
-    case MbIcon::Hand: return "MB_ICONHAND";
-    case MbIcon::Unknown: return "an unknown icon";
+    case MbIcon::None:
+        return "no icon";
+    case MbIcon::Exclamation:
+        return "MB_ICONEXCLAMATION";
+    case MbIcon::Information:
+        return "MB_ICONINFORMATION";
+    case MbIcon::Question:
+        return "MB_ICONQUESTION";
+    case MbIcon::Hand:
+        return "MB_ICONHAND";
+    case MbIcon::Unknown:
+        return "an unknown icon";
     }
     return "?";
 }
@@ -25,12 +31,18 @@ void PrintTo(MbIcon icon, std::ostream* os) { *os << to_string(icon); }
 
 MbIcon icon_of_style(UINT style) {
     switch (style & MB_ICONMASK) {
-    case 0: return MbIcon::None;
-    case MB_ICONEXCLAMATION: return MbIcon::Exclamation;
-    case MB_ICONINFORMATION: return MbIcon::Information;
-    case MB_ICONQUESTION: return MbIcon::Question;
-    case MB_ICONHAND: return MbIcon::Hand;
-    default: return MbIcon::Unknown;
+    case 0:
+        return MbIcon::None;
+    case MB_ICONEXCLAMATION:
+        return MbIcon::Exclamation;
+    case MB_ICONINFORMATION:
+        return MbIcon::Information;
+    case MB_ICONQUESTION:
+        return MbIcon::Question;
+    case MB_ICONHAND:
+        return MbIcon::Hand;
+    default:
+        return MbIcon::Unknown;
     }
 }
 
@@ -54,9 +66,7 @@ int control_id(HWND w) { return GetDlgCtrlID(w); }
 
 bool is_static(HWND w) { return _stricmp(window_class(w).c_str(), "Static") == 0; }
 bool is_button(HWND w) { return _stricmp(window_class(w).c_str(), "Button") == 0; }
-bool is_icon_static(HWND w) {
-    return is_static(w) && (window_style(w) & SS_TYPEMASK) == SS_ICON;
-}
+bool is_icon_static(HWND w) { return is_static(w) && (window_style(w) & SS_TYPEMASK) == SS_ICON; }
 
 HWND icon_control(HWND box) {
     for (HWND c : child_windows(box))

@@ -11,8 +11,7 @@
 
 namespace winlib {
 
-Process::Process(HANDLE process, DWORD pid, DWORD tid)
-    : handle_(process), pid_(pid), tid_(tid) {}
+Process::Process(HANDLE process, DWORD pid, DWORD tid) : handle_(process), pid_(pid), tid_(tid) {}
 
 Process::Process(Process&& other) noexcept { *this = std::move(other); }
 
@@ -39,14 +38,12 @@ Process Process::failed(DWORD error) {
     return p;
 }
 
-bool Process::running() const {
-    return handle_ && WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT;
-}
+bool Process::running() const { return handle_ && WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
 
 std::optional<DWORD> Process::wait_exit(DWORD timeout_ms) const {
     if (!handle_) return std::nullopt;
-    bool ended = wait_until([&] { return WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; },
-                            timeout_ms);
+    bool ended =
+        wait_until([&] { return WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0; }, timeout_ms);
     if (!ended) return std::nullopt;
     DWORD code = 0;
     if (!GetExitCodeProcess(handle_, &code)) return std::nullopt;

@@ -37,7 +37,7 @@ std::string program_path(std::string_view file);  // program_dir() + "\\" + file
 std::string windows_dir();                        // GetWindowsDirectory
 std::string vimbrel_ini_path();                   // windows_dir() + "\\VIMBREL.INI"
 std::string pommick_ini_path();                   // windows_dir() + "\\POMMICK.INI"
-std::string in_quotes(std::string_view s);           // "\"" + s + "\""
+std::string in_quotes(std::string_view s);        // "\"" + s + "\""
 
 // ---------------------------------------------------------------- files
 // The whole file as bytes; nullopt when it cannot be read (absent).
@@ -67,7 +67,7 @@ public:
     explicit operator bool() const { return valid(); }
     HANDLE handle() const { return handle_; }
     DWORD pid() const { return pid_; }
-    DWORD thread_id() const { return tid_; }  // main thread
+    DWORD thread_id() const { return tid_; }      // main thread
     DWORD start_error() const { return error_; }  // GetLastError of a failed start
 
     bool running() const;
@@ -158,7 +158,7 @@ struct MessageBoxInfo {
     std::string caption;
     std::string text;
     MbIcon icon = MbIcon::None;
-    std::vector<DialogButton> buttons;  // visible buttons, left to right
+    std::vector<DialogButton> buttons;              // visible buttons, left to right
     std::vector<std::string> button_texts() const;  // without '&'
 };
 
@@ -190,8 +190,8 @@ MessageBoxInfo expect_message_box(const ExpectedBox& want, DWORD timeout_ms = de
                                   Where where = Where::current());
 // Waits for the box with this caption, presses the button and waits until the
 // box has gone. Returns the box's text ("" when absent).
-std::string answer_message_box(std::string_view caption, std::string_view button,
-                               DWORD pid = 0, Where where = Where::current());
+std::string answer_message_box(std::string_view caption, std::string_view button, DWORD pid = 0,
+                               Where where = Where::current());
 
 // ---------------------------------------------------------------- real input
 enum class Button { Left, Right };
