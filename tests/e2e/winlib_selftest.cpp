@@ -194,10 +194,17 @@ TEST_F(Winlib, ClicksLandOnTheirPointWithTheirButtonAndModifiers) {
     expect_until([&] { return p.events(Probe::mouse).size() >= want.size(); },
                  "all clicks recorded");
     EXPECT_EQ(p.events(Probe::mouse), want);
+    // Wine may answer from X's older place for a moment (see the notes on
+    // GetCursorPos): the pointer settles where the last click was.
+    const POINT last = p.screen({120, 90});
     POINT at{};
-    GetCursorPos(&at);
-    EXPECT_EQ(at.x, p.screen({120, 90}).x);
-    EXPECT_EQ(at.y, p.screen({120, 90}).y);
+    expect_until(
+        [&] {
+            GetCursorPos(&at);
+            return at.x == last.x && at.y == last.y;
+        },
+        "the pointer at the last click's point",
+        [&] { return std::to_string(at.x) + "," + std::to_string(at.y); });
 }
 
 TEST_F(Winlib, KeysArriveWithTheirModifiers) {
