@@ -60,15 +60,24 @@ void Process::kill() {
 
 Process start_process(const std::string& exe, const std::string& command_line,
                       const std::string& work_dir) {
-    std::string line = command_line;  // CreateProcessA may write into it
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    // With the program named apart, the child's GetCommandLine is `line`
-    // exactly: nothing is searched for or re-quoted.
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        work_dir.empty() ? nullptr : work_dir.c_str(), &si, &pi))
-        return Process::failed(GetLastError());
+    // Under Wine a start now and then fails with ERROR_INTERNAL_ERROR while
+    // the session is busy with other processes; the same start a moment
+    // later works. Any other error is the answer.
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        std::string line = command_line;  // CreateProcessA may write into it
+        // With the program named apart, the child's GetCommandLine is `line`
+        // exactly: nothing is searched for or re-quoted.
+        if (CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           work_dir.empty() ? nullptr : work_dir.c_str(), &si, &pi))
+            break;
+        const DWORD error = GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == attempts) return Process::failed(error);
+        wait_until([] { return false; }, 50 * static_cast<DWORD>(attempt));
+    }
     CloseHandle(pi.hThread);
     return Process(pi.hProcess, pi.dwProcessId, pi.dwThreadId);
 }
