@@ -34,6 +34,22 @@ OpenMenu launch_first_icon(const Menu& m, Where where = Where::current()) {
     return o;
 }
 
+// Launches the client from a menu of its own and waits until the client
+// holds its first answer: the menu is then in its close wait, waiting for the
+// rest. No window when either did not happen (a failure says which).
+OpenMenu launch_into_close_wait(const Peer& client, Where where = Where::current()) {
+    Menu m;
+    m.icons = {{client.exe()}};
+    OpenMenu o = launch_first_icon(m, where);
+    if (o.window && !expect_until([&] { return answers(client).size() == 1; },
+                                  "the client's first answer", default_timeout_ms, where))
+        o.window = nullptr;
+    return o;
+}
+
+// A peer started on its own, not from a menu.
+Process start_peer(const Peer& p) { return start_process(p.exe(), in_quotes(p.exe())); }
+
 TEST_F(Conversation, DescriptionAndWorkingDirectoryThenTheMenuCloses) {
     const std::string dir = fresh_dir("props");
     const std::string long_caption(200, 'D');
@@ -227,14 +243,11 @@ TEST_F(Conversation, AnotherProcessIsRefusedAndThePendingItemsStay) {
                                 "\n"
                                 "request GETWORKINGDIR\n"
                                 "request GETDESCRIPTION 1 3000\n");
-    Process s = start_process(stranger.exe(), in_quotes(stranger.exe()));
+    Process s = start_peer(stranger);
     ASSERT_TRUE(s);
-    Menu m;
-    m.icons = {{client.exe()}};
-    OpenMenu o = launch_first_icon(m);
-    ASSERT_TRUE(o.window);
     // The menu is closing now and waits for the working directory.
-    ASSERT_TRUE(wait_until([&] { return answers(client).size() == 1; }));
+    OpenMenu o = launch_into_close_wait(client);
+    ASSERT_TRUE(o.window);
     ASSERT_TRUE(write_file(stranger_go, "go"));
     ASSERT_TRUE(wait_done(stranger));
     EXPECT_TRUE(record_has(stranger, "noack"));
@@ -323,15 +336,11 @@ TEST_F(Misbehaving, FloodDuringTheCloseWaitDoesNotKeepTheMenu) {
                                       "flood 30000\n");
         Process s;
         if (c.stranger) {
-            s = start_process(stranger.exe(), in_quotes(stranger.exe()));
+            s = start_peer(stranger);
             ASSERT_TRUE(s);
         }
-        Menu m;
-        m.icons = {{client.exe()}};
-        OpenMenu o = launch_first_icon(m);
-        ASSERT_TRUE(o.window);
-        ASSERT_TRUE(wait_until([&] { return answers(client).size() == 1; }))
-            << "the client got no description";
+        OpenMenu o = launch_into_close_wait(client);
+        ASSERT_TRUE(o.window) << "the client got no description";
         if (c.stranger) {
             ASSERT_TRUE(write_file(go, "go"));
         }
@@ -358,7 +367,7 @@ TEST_F(Misbehaving, RequestsNamingNoRealWindowGetNoAnswer) {
                                   "postas 0 GETDESCRIPTION\n"
                                   "postas 0x7FFF1234 GETDESCRIPTION\n"
                                   "request GETWORKINGDIR\n");
-    Process s = start_process(stranger.exe(), in_quotes(stranger.exe()));
+    Process s = start_peer(stranger);
     ASSERT_TRUE(s);
     Menu m;
     m.icons = {{stranger.exe()}};
@@ -387,14 +396,11 @@ TEST_F(Misbehaving, CloseSentByAnotherProgramWhileTheMenuWaits) {
                                 "\n"
                                 "target Vimbrel\n"
                                 "sendclose\n");
-    Process s = start_process(closer.exe(), in_quotes(closer.exe()));
+    Process s = start_peer(closer);
     ASSERT_TRUE(s);
-    Menu m;
-    m.icons = {{client.exe()}};
-    OpenMenu o = launch_first_icon(m);
-    ASSERT_TRUE(o.window);
     // The menu is in its close wait now, waiting for the working directory.
-    ASSERT_TRUE(wait_until([&] { return answers(client).size() == 1; }));
+    OpenMenu o = launch_into_close_wait(client);
+    ASSERT_TRUE(o.window);
     ASSERT_TRUE(write_file(go, "go"));
     ASSERT_TRUE(wait_done(closer));
     EXPECT_TRUE(record_has(closer, "closesent ok=1"));

@@ -373,6 +373,8 @@ TEST_F(CaptionHelp, PointerOutsideTheMenuShowsNoLabel) {
 
 // A launch that fails hides the menu behind its error box; the pointer still
 // rests where the cell was, but the hidden menu shows no label beside the box.
+// A sticky menu opened in its place with ten times the delay shows its own
+// label: by then any label of the hidden one would long be up.
 TEST_F(CaptionHelp, AHiddenMenuShowsNoLabel) {
     Menu m;
     m.icons = {editor};
@@ -389,10 +391,17 @@ TEST_F(CaptionHelp, AHiddenMenuShowsNoLabel) {
                             o.process.pid()});
     ASSERT_TRUE(box.hwnd);
     EXPECT_FALSE(IsWindowVisible(o.window)) << "the menu is not hidden behind its error box";
-    // Ten times the delay: a label would have come long before.
-    EXPECT_FALSE(
-        wait_until([&] { return find_window(label_class, std::nullopt, o.process.pid()); }, 2000))
-        << "a label stands beside the error box";
+
+    Menu reference = m;
+    reference.name = "Reference";
+    ASSERT_TRUE(write_settings(keys_of({.delay = 10, .sticky = 1}), {m, reference}));
+    OpenMenu r = open_menu(reference);
+    ASSERT_TRUE(r.window);
+    EXPECT_TRUE(put_pointer(at));
+    EXPECT_TRUE(expect_window(label_class, std::nullopt, r.process.pid()))
+        << "the reference menu showed no label";
+    EXPECT_EQ(find_window(label_class, std::nullopt, o.process.pid()), nullptr)
+        << "a label of the hidden menu stands beside the error box";
     EXPECT_TRUE(click_button(box.hwnd, IDOK));
     expect_exit_code(o.process, 0);
 }
