@@ -97,14 +97,19 @@ HWND expect_label(DWORD pid, const std::string& text, std::optional<int> left,
 // in, a move made with SendInput leaves the X pointer where it was, and
 // setting the pointer to where the system already has it does not move X
 // either; a one-pixel detour does, so the pointer does not jump back.
+// Under load X can still keep the pointer at the detour's point: the detour
+// is made again until the pointer is there.
 bool put_pointer(POINT s) {
-    if (!move_to(s)) return false;
+    move_to(s);
     SetCursorPos(s.x + 1, s.y);
     SetCursorPos(s.x, s.y);
     return wait_until([&] {
         POINT c{};
         GetCursorPos(&c);
-        return c.x == s.x && c.y == s.y;
+        if (c.x == s.x && c.y == s.y) return true;
+        SetCursorPos(s.x + 1, s.y);
+        SetCursorPos(s.x, s.y);
+        return false;
     });
 }
 
