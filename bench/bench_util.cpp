@@ -130,6 +130,15 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const std::size_t lo = static_cast<std::size_t>(at);
+    if (lo + 1 >= v.size()) return v.back();
+    return v[lo] + (at - static_cast<double>(lo)) * (v[lo + 1] - v[lo]);
+}
+
 std::string windows_dir() {
     char buf[MAX_PATH];
     GetWindowsDirectoryA(buf, MAX_PATH);

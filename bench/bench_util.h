@@ -32,6 +32,8 @@ size_t peak_kib(HANDLE process);
 void close_and_wait(Started& s);
 
 double median(std::vector<double> v);
+// The q-quantile (0: minimum, 1: maximum), interpolated between neighbours.
+double quantile(std::vector<double> v, double q);
 
 std::string windows_dir();
 std::string exe_dir();

@@ -1,12 +1,30 @@
-// The floor of the paint benchmark: the least a program can do to show a
-// popup of a menu's size and paint its cells. Command line: "X Y CELLS".
+// The floors of the benchmarks: the least a program can do to show a popup
+// of a menu's size and paint its cells, and to start a program when clicked.
+//   X Y CELLS                 paint benchmark: a popup of CELLS cells at X,Y
+//   launch X Y CELLS COMMAND  launch benchmark: the same popup; the release
+//                             of a left click starts COMMAND at once
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
 int g_cells = 27;
+const char* g_command = nullptr;  // started on a click, in launch mode
+
+void start_command() {
+    std::string line = g_command;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                       &pi)) {
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+}
 
 void paint(HWND hwnd) {
     PAINTSTRUCT ps;
@@ -29,6 +47,9 @@ LRESULT CALLBACK floor_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
         paint(hwnd);
         return 0;
+    case WM_LBUTTONUP:
+        if (g_command) start_command();
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -40,8 +61,13 @@ LRESULT CALLBACK floor_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR cmd, int) {
-    int x = 0, y = 0;
-    std::sscanf(cmd, "%d %d %d", &x, &y, &g_cells);
+    int x = 0, y = 0, used = 0;
+    if (std::strncmp(cmd, "launch ", 7) == 0) {
+        std::sscanf(cmd + 7, "%d %d %d %n", &x, &y, &g_cells, &used);
+        g_command = cmd + 7 + used;
+    } else {
+        std::sscanf(cmd, "%d %d %d", &x, &y, &g_cells);
+    }
     WNDCLASSA wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = floor_proc;

@@ -1,11 +1,19 @@
 // The overhead of the menu's launch path: from a press on a menu cell until
 // the started test peer runs its first instruction (the peer records its
 // QueryPerformanceCounter value at entry), beside a direct CreateProcess of
-// the same peer from here.
+// the same peer from here, and beside the floor popup that starts the peer
+// at once on the same click (the floor that includes the input path).
+//
+// Two kinds of press: SendInput, and a real X click through the X test
+// extension, made by the native helper xclick (its path in the environment
+// variable VIMBREL_XCLICK; without it only SendInput is measured). The
+// helper is started once and the time of a press is taken when it reports
+// the press flushed, so that its own start-up is never measured.
 //
 //   launch_bench [ROUNDS]
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +64,160 @@ void mouse(DWORD flags) {
     SendInput(1, &in, sizeof in);
 }
 
+// The X helper: commands go into a folder both sides see (Z: is the Unix root).
+struct XClicker {
+    std::string win_dir, unix_dir;
+    bool running = false;
+    std::vector<double> lag_ms;  // from the press flushed to our seeing it reported
+};
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Put into place whole: the helper never reads half a command.
+void send_command(const XClicker& x, const std::string& command) {
+    const std::string cmd = x.win_dir + "\\cmd";
+    write_file(cmd + ".tmp", command + "\n");
+    MoveFileExA((cmd + ".tmp").c_str(), cmd.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// Sends one command; returns the time (our clock) the helper reported,
+// or -1. The wait is a busy one: it is part of the press being timed.
+double x_command(XClicker& x, const std::string& command) {
+    const std::string done = x.win_dir + "\\done";
+    DeleteFileA(done.c_str());
+    send_command(x, command);
+    const double end = now_ms() + 5000;
+    while (now_ms() < end) {
+        if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            const double seen = now_ms();
+            // Wine's counter is CLOCK_MONOTONIC_RAW in 100 ns units when the
+            // helper's clock lands just before our seeing it: then it is the
+            // press time itself.
+            const std::string text = read_all(done);
+            const auto at = text.find("mono_raw=");
+            if (at == std::string::npos) return seen;
+            const double raw_ms = static_cast<double>(std::atoll(text.c_str() + at + 9)) / 1e6;
+            const double lag = seen - raw_ms;
+            x.lag_ms.push_back(lag);
+            return lag >= 0 && lag < 5 ? raw_ms : seen;
+        }
+    }
+    return -1;
+}
+
+bool start_xclicker(XClicker& x) {
+    const char* helper = std::getenv("VIMBREL_XCLICK");
+    if (!helper || !*helper) return false;
+    const std::string tag = "vbxclick-" + std::to_string(GetCurrentProcessId());
+    x.win_dir = "Z:\\tmp\\" + tag;
+    x.unix_dir = "/tmp/" + tag;
+    CreateDirectoryA(x.win_dir.c_str(), nullptr);
+    // Whether it runs is seen from its answer: Wine gives neither a handle
+    // nor an id of a Unix process to wait for.
+    Started s = start("Z:\\bin\\sh -c \"exec '" + std::string(helper) + "' '" + x.unix_dir + "'\"");
+    if (s.process) CloseHandle(s.process);
+    x.running = x_command(x, "move 5 5") >= 0;
+    x.lag_ms.clear();
+    if (!x.running) std::fprintf(stderr, "the X helper %s did not answer\n", helper);
+    return x.running;
+}
+
+void stop_xclicker(XClicker& x) {
+    if (!x.running) return;
+    send_command(x, "quit");
+    for (int i = 0;
+         i < 100 && GetFileAttributesA((x.win_dir + "\\cmd").c_str()) != INVALID_FILE_ATTRIBUTES;
+         ++i)
+        Sleep(10);
+    DeleteFileA((x.win_dir + "\\done").c_str());
+    RemoveDirectoryA(x.win_dir.c_str());
+}
+
+enum class Press { SendInput, XTest };
+
+// Moves the pointer onto the cell and clicks; returns the press time.
+double press(Press kind, XClicker& x) {
+    if (kind == Press::SendInput) {
+        SetCursorPos(kIconCentre.x, kIconCentre.y);
+        const double t = now_ms();
+        mouse(MOUSEEVENTF_LEFTDOWN);
+        mouse(MOUSEEVENTF_LEFTUP);
+        return t;
+    }
+    x_command(x, "move " + std::to_string(kIconCentre.x) + " " + std::to_string(kIconCentre.y));
+    Sleep(30);  // the motion reaches the window before the press, as a hand's would
+    return x_command(x, "click");
+}
+
+void move_away(Press kind, XClicker& x) {
+    if (kind == Press::XTest)
+        x_command(x, "move 5 5");
+    else
+        SetCursorPos(5, 5);
+}
+
+struct Launched {
+    double ms = -1;   // press -> peer's first instruction
+    size_t peak = 0;  // peak working set of the pressed program, KiB
+};
+
+// Starts `line`, waits for its window's pixels, presses, and times the peer.
+Launched pressed_launch(const std::string& line, const std::vector<unsigned>& picture, Press kind,
+                        XClicker& x) {
+    Launched l;
+    DeleteFileA(kRecord.c_str());
+    Started s = start(line);
+    if (!wait_pixels(kRect, picture, 10000)) {
+        close_and_wait(s);
+        return l;
+    }
+    const double pressed = press(kind, x);
+    const double started = wait_peer_start(10000);
+    // The menu ends by itself; its counters are read before its end where
+    // possible, and the floor's while it still runs.
+    l.peak = peak_kib(s.process);
+    WaitForSingleObject(s.process, 2000);
+    const size_t after = peak_kib(s.process);
+    l.peak = std::max(l.peak, after);
+    close_and_wait(s);
+    move_away(kind, x);
+    if (started >= 0 && pressed >= 0) l.ms = started - pressed;
+    return l;
+}
+
+double direct_launch() {
+    DeleteFileA(kRecord.c_str());
+    const double t0 = now_ms();
+    Started peer = start("\"" + kPeer + "\"");
+    const double started = wait_peer_start(10000);
+    close_and_wait(peer);
+    return started < 0 ? -1 : started - t0;
+}
+
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const size_t i = static_cast<size_t>(at);
+    const double f = at - static_cast<double>(i);
+    return i + 1 < v.size() ? v[i] * (1 - f) + v[i + 1] * f : v[i];
+}
+
+void print_row(const char* what, const std::vector<double>& v, const char* unit) {
+    std::printf("  %-44s median %7.3f%s  (quartiles %.3f .. %.3f)\n", what, median(v), unit,
+                quantile(v, 0.25), quantile(v, 0.75));
+}
+
+struct Series {
+    std::vector<double> menu, floor, direct, menu_ratio, floor_ratio, menu_floor;
+    std::vector<double> menu_peak, floor_peak;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,49 +233,69 @@ int main(int argc, char** argv) {
                "[Launch]\r\nExpand=1004\r\nOriginX=" +
                    std::to_string(kOriginX) + "\r\nOriginY=" + std::to_string(kOriginY) +
                    "\r\nNumIcons=1\r\nIcon Order=A\r\nIcon A=" + kPeer + "\r\n");
-    std::string menu_line = "\"" + dir + "\\VIMBREL.EXE\" \"Launch\"";
+    const std::string menu_line = "\"" + dir + "\\VIMBREL.EXE\" \"Launch\"";
+    const std::string floor_line = "\"" + dir + "\\floor_popup.exe\" launch " +
+                                   std::to_string(kRect.left) + " " + std::to_string(kRect.top) +
+                                   " 2 \"" + kPeer + "\"";
+    XClicker x;
+    std::vector<Press> kinds = {Press::SendInput};
+    if (start_xclicker(x))
+        kinds.push_back(Press::XTest);
+    else
+        std::printf("(no X helper in VIMBREL_XCLICK: SendInput presses only)\n");
+
     SetCursorPos(5, 5);
     Started first = start(menu_line);
-    std::vector<unsigned> picture = settled_capture(kRect, 500, 15000);
+    const std::vector<unsigned> menu_picture = settled_capture(kRect, 500, 15000);
     close_and_wait(first);
+    Started floor_first = start(floor_line);
+    const std::vector<unsigned> floor_picture = settled_capture(kRect, 500, 15000);
+    close_and_wait(floor_first);
     Sleep(2500);  // let the settings file settle
 
-    std::vector<double> via_menu, direct, ratios;
+    Series series[2];
     for (int i = 0; i < rounds; ++i) {
-        DeleteFileA(kRecord.c_str());
-        Started menu = start(menu_line);
-        if (!wait_pixels(kRect, picture, 10000)) {
-            std::fprintf(stderr, "round %d: the menu never appeared\n", i);
-            close_and_wait(menu);
-            continue;
+        for (Press kind : kinds) {
+            Series& s = series[kind == Press::XTest];
+            const Launched m = pressed_launch(menu_line, menu_picture, kind, x);
+            const Launched f = pressed_launch(floor_line, floor_picture, kind, x);
+            const double d = direct_launch();
+            if (m.ms < 0 || f.ms < 0 || d < 0) {
+                std::fprintf(stderr, "round %d: a launch did not complete\n", i);
+                continue;
+            }
+            s.menu.push_back(m.ms);
+            s.floor.push_back(f.ms);
+            s.direct.push_back(d);
+            s.menu_ratio.push_back(m.ms / d);
+            s.floor_ratio.push_back(f.ms / d);
+            s.menu_floor.push_back(m.ms / f.ms);
+            s.menu_peak.push_back(static_cast<double>(m.peak));
+            s.floor_peak.push_back(static_cast<double>(f.peak));
         }
-        SetCursorPos(kIconCentre.x, kIconCentre.y);
-        double pressed = now_ms();
-        mouse(MOUSEEVENTF_LEFTDOWN);
-        mouse(MOUSEEVENTF_LEFTUP);
-        double started = wait_peer_start(10000);
-        WaitForSingleObject(menu.process, 10000);
-        close_and_wait(menu);
-        SetCursorPos(5, 5);
-
-        DeleteFileA(kRecord.c_str());
-        double t0 = now_ms();
-        Started peer = start("\"" + kPeer + "\"");
-        double started_direct = wait_peer_start(10000);
-        close_and_wait(peer);
-        if (started < 0 || started_direct < 0) {
-            std::fprintf(stderr, "round %d: the peer never started\n", i);
-            continue;
-        }
-        via_menu.push_back(started - pressed);
-        direct.push_back(started_direct - t0);
-        ratios.push_back(via_menu.back() / direct.back());
     }
-    std::printf("launch benchmark, %zu rounds\n", ratios.size());
-    std::printf("  press on a cell -> peer's first instruction : median %7.1f ms\n",
-                median(via_menu));
-    std::printf("  CreateProcess   -> peer's first instruction : median %7.1f ms\n",
-                median(direct));
-    std::printf("  ratio (per round): median %.3f\n", median(ratios));
-    return ratios.empty() ? 1 : 0;
+    stop_xclicker(x);
+
+    bool ok = true;
+    for (Press kind : kinds) {
+        const Series& s = series[kind == Press::XTest];
+        std::printf("launch benchmark, press by %s, %zu rounds\n",
+                    kind == Press::XTest ? "a real X click (XTEST)" : "SendInput", s.menu.size());
+        print_row("menu: press -> peer's first instruction", s.menu, " ms");
+        print_row("floor popup: press -> peer's first instruction", s.floor, " ms");
+        print_row("CreateProcess -> peer's first instruction", s.direct, " ms");
+        print_row("ratio menu / CreateProcess (per round)", s.menu_ratio, "");
+        print_row("ratio floor popup / CreateProcess (per round)", s.floor_ratio, "");
+        print_row("ratio menu / floor popup (per round)", s.menu_floor, "");
+        print_row("peak working set, menu", s.menu_peak, " KiB");
+        print_row("peak working set, floor popup", s.floor_peak, " KiB");
+        if (!s.menu_peak.empty() && median(s.menu_peak) > 0)
+            std::printf("  %-44s median %7.3f\n", "ratio of peak working sets, menu / floor",
+                        median(s.menu_peak) / std::max(1.0, median(s.floor_peak)));
+        ok = ok && !s.menu.empty();
+    }
+    if (!x.lag_ms.empty())
+        std::printf("(X helper: its press clock to our seeing it, median %.3f ms)\n",
+                    median(x.lag_ms));
+    return ok ? 0 : 1;
 }

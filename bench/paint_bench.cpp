@@ -1,14 +1,24 @@
-// Time from process start until a 26-icon menu is painted, beside the floor:
-// a minimal program of ours that opens a popup of the same size and paints
-// 27 plain cells. "Painted" is seen on the screen: every pixel of the window's
-// rectangle equals the finished picture, taken once before the rounds.
+// Time and memory from process start until a 26-icon menu is painted,
+// beside the floor: a minimal program of ours that opens a popup of the same
+// size and paints 27 plain cells. "Painted" is seen on the screen: every
+// pixel of the window's rectangle equals the finished picture, taken once
+// before the rounds.
 //
-//   paint_bench [settled|fresh] [ROUNDS]
-// fresh: VIMBREL.INI is written again right before every start of the menu,
-// as the menu program and the desktop program often leave it.
+//   paint_bench [ROUNDS [CASE...]]     CASE: MENU/MENUS/MODE, e.g. real/500/fresh
+//   paint_bench settled|fresh [ROUNDS] the own menu alone in the file
+//
+// MENU: "own" (22 icons from 10 files, some cells bare in a plain prefix)
+// or "real" (26 icons from 14 program and library files of the system, every
+// cell drawn). MENUS: how many menus VIMBREL.INI holds, the measured one
+// last; the others are filled as users' menus are, about 1 KB each.
+// MODE: settled (the file older than Wine's re-read window) or fresh (the
+// file written again right before every start of the menu, as the menu
+// program and the desktop program often leave it). Without cases, all of
+// them run.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,10 +31,16 @@ namespace {
 
 constexpr int kOriginX = 100, kOriginY = 500;  // a Right menu: x 120..1199, y 480..519
 constexpr RECT kRect{kOriginX + 20, kOriginY - 20, kOriginX + 20 + 27 * 40, kOriginY + 20};
+constexpr int kIcons = 26;
 
-// 26 icons as a real menu holds them: programs with their own icons and
-// library icons by index.
-std::string bench_ini() {
+struct IconRef {
+    const char* file;
+    int index;
+};
+
+// The bench's own menu: programs with their own icons and library icons
+// by index.
+std::vector<IconRef> own_icons() {
     static const char* programs[] = {"C:\\windows\\notepad.exe",
                                      "C:\\windows\\regedit.exe",
                                      "C:\\windows\\system32\\winefile.exe",
@@ -38,28 +54,103 @@ std::string bench_ini() {
                                      "C:\\windows\\system32\\winhlp32.exe",
                                      "C:\\windows\\system32\\iexplore.exe",
                                      "C:\\windows\\explorer.exe"};
-    std::string s =
-        "[Preferences]\r\nIconBorders=1\r\nShowDescriptions=5\r\n\r\n[Bench]\r\n"
-        "Expand=1004\r\nOriginX=" +
-        std::to_string(kOriginX) + "\r\nOriginY=" + std::to_string(kOriginY) +
-        "\r\nNumIcons=26\r\nIcon Order=ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
-    for (int i = 0; i < 26; ++i) {
-        std::string c(1, static_cast<char>('A' + i));
-        if (i < 13) {
-            s += "Icon " + c + "=" + programs[i] + "\r\n";
-            s += "Icon " + c + " Description=Program " + c + "\r\n";
+    std::vector<IconRef> v;
+    for (const char* p : programs) v.push_back({p, -1});
+    for (int i = 13; i < kIcons; ++i) v.push_back({"C:\\windows\\system32\\shell32.dll", i - 10});
+    return v;
+}
+
+// A menu of the system's own programs and libraries, as a user builds it:
+// every one of these images exists in a Wine prefix.
+std::vector<IconRef> real_icons() {
+    const char* s = "C:\\windows\\system32\\";
+    static std::vector<std::string> names;
+    static const std::pair<const char*, int> list[] = {
+        {"notepad.exe", 0},  {"regedit.exe", 0},  {"cmd.exe", 0},       {"winemine.exe", 0},
+        {"winefile.exe", 0}, {"taskmgr.exe", 0},  {"winecfg.exe", 0},   {"winecfg.exe", 1},
+        {"shell32.dll", 0},  {"shell32.dll", 3},  {"shell32.dll", 4},   {"shell32.dll", 15},
+        {"shell32.dll", 27}, {"shell32.dll", 43}, {"shell32.dll", 100}, {"shell32.dll", 150},
+        {"comdlg32.dll", 0}, {"comdlg32.dll", 1}, {"user32.dll", 0},    {"user32.dll", 1},
+        {"user32.dll", 2},   {"comctl32.dll", 0}, {"comctl32.dll", 1},  {"inetcpl.cpl", 0},
+        {"inetcpl.cpl", 1},  {"joy.cpl", 0}};
+    names.clear();
+    for (const auto& [name, index] : list) {
+        const bool windows_dir =
+            std::strcmp(name, "notepad.exe") == 0 || std::strcmp(name, "regedit.exe") == 0;
+        names.push_back((windows_dir ? std::string("C:\\windows\\") : std::string(s)) + name);
+    }
+    std::vector<IconRef> v;
+    for (std::size_t i = 0; i < names.size(); ++i) v.push_back({names[i].c_str(), list[i].second});
+    return v;
+}
+
+// index -1: the program's own icon, no IconFile record.
+std::string menu_section(const std::string& name, const std::vector<IconRef>& icons) {
+    std::string s = "[" + name + "]\r\nExpand=1004\r\nOriginX=" + std::to_string(kOriginX) +
+                    "\r\nOriginY=" + std::to_string(kOriginY) +
+                    "\r\nNumIcons=" + std::to_string(icons.size()) + "\r\nIcon Order=";
+    for (std::size_t i = 0; i < icons.size(); ++i) s += static_cast<char>('A' + i);
+    s += "\r\n";
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const std::string c = "Icon " + std::string(1, static_cast<char>('A' + i));
+        if (icons[i].index < 0) {
+            s += c + "=" + icons[i].file + "\r\n";
+            s += c + " Description=Program " + std::to_string(i) + "\r\n";
         } else {
-            s += "Icon " + c + "=C:\\docs\\file" + c + ".txt\r\n";
-            s += "Icon " + c + " IconFile=C:\\windows\\system32\\shell32.dll\r\n";
-            s += "Icon " + c + " IconIndex=" + std::to_string(i - 10) + "\r\n";
-            s += "Icon " + c + " AcceptsDropped=0\r\n";
+            s += c + "=C:\\docs\\file" + std::to_string(i) + ".txt\r\n";
+            s += c + " Description=Document " + std::to_string(i) + "\r\n";
+            s += c + " IconFile=" + icons[i].file + "\r\n";
+            s += c + " IconIndex=" + std::to_string(icons[i].index) + "\r\n";
+            s += c + " AcceptsDropped=0\r\n";
         }
     }
-    return s;
+    return s + "\r\n";
+}
+
+// One of a user's other menus, about 1 KB: a few programs with
+// descriptions, arguments, working directories and some icon files.
+std::string other_menu(int m) {
+    static const char* apps[] = {"Editor", "Mail",  "Spreadsheet", "Compiler", "Terminal",
+                                 "Backup", "Paint", "Calendar",    "Player",   "Notes"};
+    unsigned seed = 2654435761u * static_cast<unsigned>(m + 1);
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const int n = 3 + static_cast<int>(next() % 4);
+    std::string s = "[Menu " + std::to_string(m) +
+                    "]\r\nExpand=" + std::to_string(1003 + next() % 4) +
+                    "\r\nOriginX=" + std::to_string(next() % 1200) +
+                    "\r\nOriginY=" + std::to_string(next() % 900) +
+                    "\r\nNumIcons=" + std::to_string(n) + "\r\nIcon Order=";
+    for (int i = 0; i < n; ++i) s += static_cast<char>('A' + i);
+    s += "\r\n";
+    for (int i = 0; i < n; ++i) {
+        const std::string c = "Icon " + std::string(1, static_cast<char>('A' + i));
+        const std::string app = apps[next() % 10];
+        const std::string dir = "C:\\Program Files\\" + app + " " + std::to_string(m % 97);
+        s += c + "=" + dir + "\\" + app + ".exe\r\n";
+        s += c + " Description=" + app + " for project " + std::to_string(m) + "\r\n";
+        s += c + " Arguments=/open \"D:\\work\\" + std::to_string(m) + "\\" + app + ".dat\"\r\n";
+        s += c + " WorkingDir=D:\\work\\" + std::to_string(m) + "\r\n";
+        if (next() % 2) {
+            s += c + " IconFile=C:\\windows\\system32\\shell32.dll\r\n";
+            s += c + " IconIndex=" + std::to_string(next() % 40) + "\r\n";
+        }
+    }
+    return s + "\r\n";
+}
+
+std::string settings_file(const std::vector<IconRef>& icons, int menus) {
+    std::string s =
+        "[Preferences]\r\nIconBorders=1\r\nShowDescriptions=5\r\n\r\n[Vimbrel menu list]\r\n"
+        "NumMenus=" +
+        std::to_string(menus) + "\r\n";
+    for (int m = 1; m < menus; ++m)
+        s += "Menu " + std::to_string(m) + "=Menu " + std::to_string(m) + "\r\n";
+    s += "Menu " + std::to_string(menus) + "=Bench\r\n\r\n";
+    for (int m = 1; m < menus; ++m) s += other_menu(m);
+    return s + menu_section("Bench", icons);
 }
 
 struct Subject {
-    const char* name;
     std::string command_line;
     std::vector<unsigned> picture;
     std::vector<double> ms;
@@ -79,42 +170,75 @@ double run_once(Subject& s, double* kib) {
     return ok ? t : -1;
 }
 
-}  // namespace
+std::vector<unsigned> first_picture(const std::string& command_line) {
+    Started p = start(command_line);
+    std::vector<unsigned> picture = settled_capture(kRect, 700, 15000);
+    close_and_wait(p);
+    wait_pixels_differ(kRect, picture, 5000);
+    return picture;
+}
 
-int main(int argc, char** argv) {
-    bool fresh = argc > 1 && std::strcmp(argv[1], "fresh") == 0;
-    int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
-    std::string ini_path = windows_dir() + "\\VIMBREL.INI";
-    std::string ini = bench_ini();
-    write_file(ini_path, ini);
-    SetCursorPos(5, 5);  // the pointer on a cell would bring its caption
-
-    std::string dir = exe_dir();
-    Subject menu{"VIMBREL", "\"" + dir + "\\VIMBREL.EXE\" \"Bench\"", {}, {}, {}};
-    Subject floor{"floor",
-                  "\"" + dir + "\\floor_popup.exe\" " + std::to_string(kRect.left) + " " +
-                      std::to_string(kRect.top) + " 27",
-                  {},
-                  {},
-                  {}};
-
-    // The finished pictures, taken from one start of each.
-    for (Subject* s : {&menu, &floor}) {
-        Started p = start(s->command_line);
-        s->picture = settled_capture(kRect, 700, 15000);
-        close_and_wait(p);
-        wait_pixels_differ(kRect, s->picture, 5000);
+// Cells of the picture whose well shows only the face colour: no icon.
+int bare_cells(const std::vector<unsigned>& picture, const std::vector<IconRef>& icons) {
+    const int width = kRect.right - kRect.left, n = static_cast<int>(icons.size());
+    int bare = 0;
+    for (int k = 1; k <= n; ++k) {
+        const int x0 = 40 * (n - k) + 4;  // Right: cell k at 40 * (N - k)
+        int marked = 0;
+        for (int y = 4; y < 36; ++y)
+            for (int x = x0; x < x0 + 32; ++x)
+                if ((picture[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != 0xC0C0C0)
+                    ++marked;
+        if (marked < 16) {
+            ++bare;
+            const IconRef& r = icons[static_cast<std::size_t>(k - 1)];
+            std::fprintf(stderr, "  cell %d (%s, %d) shows no icon\n", k, r.file, r.index);
+        }
     }
-    if (!fresh) Sleep(2500);  // let the file settle: Wine re-reads young files
+    return bare;
+}
 
-    std::vector<double> ratios;
+struct Case {
+    std::string menu = "real";
+    int menus = 1;
+    bool fresh = false;
+};
+
+bool parse_case(const char* text, Case& c) {
+    char menu[16] = {}, mode[16] = {};
+    if (std::sscanf(text, "%15[a-z]/%d/%15[a-z]", menu, &c.menus, mode) != 3) return false;
+    c.menu = menu;
+    c.fresh = std::strcmp(mode, "fresh") == 0;
+    return (c.menu == "own" || c.menu == "real") && c.menus >= 1 &&
+           (c.fresh || std::strcmp(mode, "settled") == 0);
+}
+
+struct Row {
+    std::string name;
+    std::size_t rounds;
+    double menu_ms, menu_kib, floor_ms, floor_kib, q0, q1, q2, q3, q4, kib_ratio;
+    int bare;
+};
+
+bool run_case(const Case& c, int rounds, Subject& floor, const std::string& dir, Row& row) {
+    const std::vector<IconRef> icons = c.menu == "own" ? own_icons() : real_icons();
+    const std::string ini_path = windows_dir() + "\\VIMBREL.INI";
+    const std::string ini = settings_file(icons, c.menus);
+    write_file(ini_path, ini);
+    Subject menu{"\"" + dir + "\\VIMBREL.EXE\" \"Bench\"", {}, {}, {}};
+    menu.picture = first_picture(menu.command_line);
+    // The real menu must show every icon: bare cells are named and counted.
+    const int bare = c.menu == "real" ? bare_cells(menu.picture, icons) : 0;
+    if (!c.fresh) Sleep(2500);  // let the file settle: Wine re-reads young files
+
+    std::vector<double> ratios, kib_ratios;
     for (int i = 0; i < rounds; ++i) {
-        if (fresh) write_file(ini_path, ini);
+        if (c.fresh) write_file(ini_path, ini);
         double ka = 0, kb = 0;
         double a = run_once(menu, &ka);
         double b = run_once(floor, &kb);
         if (a < 0 || b < 0) {
-            std::fprintf(stderr, "round %d: the picture never appeared (%s)\n", i,
+            std::fprintf(stderr, "  round %d: the picture never appeared (%s)\n", i,
                          a < 0 ? "VIMBREL" : "floor");
             continue;
         }
@@ -123,13 +247,85 @@ int main(int argc, char** argv) {
         menu.kib.push_back(ka);
         floor.kib.push_back(kb);
         ratios.push_back(a / b);
+        if (kb > 0) kib_ratios.push_back(ka / kb);
     }
-    std::printf("paint benchmark (%s VIMBREL.INI), %zu rounds\n", fresh ? "fresh" : "settled",
-                ratios.size());
-    std::printf("  VIMBREL 26 icons : median %7.1f ms, peak working set %6.0f KiB\n",
-                median(menu.ms), median(menu.kib));
-    std::printf("  floor 27 cells   : median %7.1f ms, peak working set %6.0f KiB\n",
-                median(floor.ms), median(floor.kib));
-    std::printf("  ratio (per round): median %.3f\n", median(ratios));
-    return ratios.empty() ? 1 : 0;
+    row = {c.menu + "/" + std::to_string(c.menus) + "/" + (c.fresh ? "fresh" : "settled") + " (" +
+               std::to_string(ini.size() / 1024) + " KB)",
+           ratios.size(),
+           median(menu.ms),
+           median(menu.kib),
+           median(floor.ms),
+           median(floor.kib),
+           quantile(ratios, 0),
+           quantile(ratios, 0.25),
+           quantile(ratios, 0.5),
+           quantile(ratios, 0.75),
+           quantile(ratios, 1),
+           median(kib_ratios),
+           bare};
+    floor.ms.clear();
+    floor.kib.clear();
+    return !ratios.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 21;
+    std::vector<Case> cases;
+    if (argc > 1 && (std::strcmp(argv[1], "settled") == 0 || std::strcmp(argv[1], "fresh") == 0)) {
+        cases.push_back({"own", 1, std::strcmp(argv[1], "fresh") == 0});
+        if (argc > 2) rounds = std::atoi(argv[2]);
+    } else {
+        if (argc > 1) rounds = std::atoi(argv[1]);
+        for (int i = 2; i < argc; ++i) {
+            Case c;
+            if (!parse_case(argv[i], c)) {
+                std::fprintf(stderr, "not a case: %s (MENU/MENUS/MODE, e.g. real/500/fresh)\n",
+                             argv[i]);
+                return 2;
+            }
+            cases.push_back(c);
+        }
+    }
+    if (cases.empty())
+        for (const char* t :
+             {"own/1/settled", "own/1/fresh", "real/1/settled", "real/1/fresh", "real/500/settled",
+              "real/500/fresh", "real/1000/settled", "real/1000/fresh"}) {
+            Case c;
+            parse_case(t, c);
+            cases.push_back(c);
+        }
+    if (rounds < 1) rounds = 21;
+    SetCursorPos(5, 5);  // the pointer on a cell would bring its caption
+
+    const std::string dir = exe_dir();
+    Subject floor{"\"" + dir + "\\floor_popup.exe\" " + std::to_string(kRect.left) + " " +
+                      std::to_string(kRect.top) + " 27",
+                  {},
+                  {},
+                  {}};
+    floor.picture = first_picture(floor.command_line);
+
+    std::printf("paint benchmark: %d rounds a case; medians of ms and peak working set (KiB)\n",
+                rounds);
+    std::printf("%-28s %7s %6s %7s %6s | %-29s %5s\n", "case (menu/menus/file)", "menu ms", "KiB",
+                "floor", "KiB", "time ratio: min q1 MED q3 max", "mem");
+    std::fflush(stdout);
+    int failed = 0;
+    for (const Case& c : cases) {
+        Row r{};
+        if (!run_case(c, rounds, floor, dir, r)) {
+            std::printf("%-28s no round finished\n", r.name.c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%-28s %7.1f %6.0f %7.1f %6.0f | %.2f %.3f %.3f %.3f %.2f %5.3f%s%s\n",
+                    r.name.c_str(), r.menu_ms, r.menu_kib, r.floor_ms, r.floor_kib, r.q0, r.q1,
+                    r.q2, r.q3, r.q4, r.kib_ratio,
+                    r.rounds < static_cast<std::size_t>(rounds) ? " (rounds lost)" : "",
+                    r.bare ? " (cells without icon)" : "");
+        std::fflush(stdout);
+    }
+    return failed ? 1 : 0;
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/png_image.h"
+
 namespace vimbrel {
 
 namespace {
@@ -380,77 +382,9 @@ std::size_t row_bytes(int width, int bits) {
     return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
 }
 
-// What drawing an image needs, checked before anything is drawn.
-struct Image {
-    int size = 0;  // width and height (the image is square)
-    int bits = 0;
-    IconBytes colours;  // 4-byte entries, for 8 bits or fewer
-    std::size_t colour_count = 0;
-    IconBytes pixels;  // rows bottom-up
-    IconBytes mask;    // rows bottom-up, 1 = the background stays
-    bool alpha = false;
-};
-
-bool is_png(IconBytes image) {
-    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (image.size() < sizeof signature) return false;
-    for (std::size_t i = 0; i < sizeof signature; ++i)
-        if (image[i] != signature[i]) return false;
-    return true;
-}
-
-// Big-endian, as PNG stores its numbers.
-std::optional<std::uint32_t> be32(IconBytes b, std::size_t at) {
-    const auto v = u32(b, at);
-    if (!v) return std::nullopt;
-    return (*v >> 24) | ((*v >> 8) & 0xFF00) | ((*v << 8) & 0xFF0000) | (*v << 24);
-}
-
-// Icons are at most 256 pixels wide and high; the platform is given
-// nothing larger.
+// Icons are at most 256 pixels wide and high; the platform is given no
+// bitmap larger.
 constexpr std::uint32_t max_icon_side = 256;
-
-// A PNG image whose header describes an icon-sized picture in a valid form,
-// and whose chunks (length, type, data, check) follow one another within
-// the bytes up to the end chunk.
-bool whole_png(IconBytes b) {
-    constexpr std::uint32_t ihdr = 0x49484452, iend = 0x49454E44;
-    if (!is_png(b)) return false;
-    for (std::size_t at = 8, chunk = 0;; ++chunk) {
-        const auto length = be32(b, at), type = be32(b, at + 4);
-        if (!length || !type || !slice(b, at + 8, std::size_t{*length} + 4)) return false;
-        if (chunk == 0) {
-            if (*type != ihdr || *length != 13) return false;
-            const std::uint32_t width = *be32(b, at + 8), height = *be32(b, at + 12);
-            const std::uint32_t depth = b[at + 16], colour_type = b[at + 17];
-            if (width == 0 || width > max_icon_side || height == 0 || height > max_icon_side)
-                return false;
-            // The bit depths each colour type allows.
-            auto one_of = [depth](std::initializer_list<std::uint32_t> allowed) {
-                return std::find(allowed.begin(), allowed.end(), depth) != allowed.end();
-            };
-            bool valid = false;
-            switch (colour_type) {
-            case 0:
-                valid = one_of({1, 2, 4, 8, 16});
-                break;
-            case 3:
-                valid = one_of({1, 2, 4, 8});
-                break;
-            case 2:
-            case 4:
-            case 6:
-                valid = one_of({8, 16});
-                break;
-            default:
-                break;
-            }
-            if (!valid || b[at + 18] != 0 || b[at + 19] != 0 || b[at + 20] > 1) return false;
-        }
-        if (*type == iend) return true;
-        at += 12 + std::size_t{*length};
-    }
-}
 
 constexpr std::uint32_t bi_bitfields = 3;
 constexpr std::uint32_t bitmap_core_header_size = 12;
@@ -512,43 +446,20 @@ std::optional<std::size_t> bitmap_image_size(IconBytes b) {
     return size;
 }
 
-std::uint32_t pixel_index(const Image& im, IconBytes row, int x) {
-    switch (im.bits) {
-    case 1:
-        return (row[static_cast<std::size_t>(x) / 8] >> (7 - x % 8)) & 1;
-    case 4:
-        return (row[static_cast<std::size_t>(x) / 2] >> (x % 2 ? 0 : 4)) & 0xF;
-    default:
-        return row[static_cast<std::size_t>(x)];
-    }
-}
+// An image as the platform holds it once made: its pixels at their own
+// size, before they are stretched to the icon size.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;  // rows top-down, 0xAARRGGBB
+    std::vector<std::uint8_t> keep;   // per pixel, 1 = the background stays (the mask)
+    bool alpha = false;               // drawn by blending: the mask plays no part
+};
 
-// The image's colour at (x, row from the bottom), as 0x00RRGGBB, and its
-// alpha for 32-bit images.
-std::uint32_t colour_at(const Image& im, int x, int row_from_bottom, std::uint32_t* alpha) {
-    const std::size_t stride = row_bytes(im.size, im.bits);
-    const IconBytes row =
-        im.pixels.subspan(stride * static_cast<std::size_t>(row_from_bottom), stride);
-    if (im.bits <= 8) {
-        const std::size_t c = 4 * pixel_index(im, row, x);
-        return (std::uint32_t{im.colours[c + 2]} << 16) | (std::uint32_t{im.colours[c + 1]} << 8) |
-               im.colours[c];
-    }
-    const std::size_t at = static_cast<std::size_t>(x) * (im.bits / 8);
-    if (alpha) *alpha = im.bits == 32 ? row[at + 3] : 255;
-    return (std::uint32_t{row[at + 2]} << 16) | (std::uint32_t{row[at + 1]} << 8) | row[at];
-}
-
-bool mask_at(const Image& im, int x, int row_from_bottom) {
-    const std::size_t stride = row_bytes(im.size, 1);
-    return (im.mask[stride * static_cast<std::size_t>(row_from_bottom) +
-                    static_cast<std::size_t>(x) / 8] >>
-            (7 - x % 8)) &
-           1;
-}
-
-IconStatus check_image(IconBytes bytes, IconWant want, Image& im) {
-    if (is_png(bytes)) return IconStatus::Unknown;
+// A bitmap with the plain 40-byte header, bottom-up, uncompressed, at 1,
+// 4, 8, 24 or 32 bits, every part of it within the bytes. Other headers
+// and forms are left to the platform (Wine 8 refuses the larger headers).
+IconStatus bitmap_picture(IconBytes bytes, Picture& p) {
     const auto header_size = u32(bytes, 0);
     if (!header_size || *header_size != bitmap_info_header_size ||
         bytes.size() < bitmap_info_header_size)
@@ -557,50 +468,78 @@ IconStatus check_image(IconBytes bytes, IconWant want, Image& im) {
     const auto height = static_cast<std::int32_t>(*u32(bytes, 8));
     const auto planes = *u16(bytes, 12), bits = *u16(bytes, 14);
     const auto compression = *u32(bytes, 16), colours_used = *u32(bytes, 32);
-    // Any other size is stretched by the platform, and a top-down or
-    // compressed image is rare enough to leave to it.
-    if (width != want.size || height != 2 * want.size || planes != 1 || compression != bi_rgb)
+    if (width < 1 || width > static_cast<std::int32_t>(max_icon_side) || height < 2 ||
+        height > static_cast<std::int32_t>(2 * max_icon_side) || height % 2 != 0 || planes != 1 ||
+        compression != bi_rgb)
         return IconStatus::Unknown;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return IconStatus::Unknown;
-    im.size = want.size;
-    im.bits = static_cast<int>(bits);
-    if (bits <= 8) {
-        const std::size_t full = std::size_t{1} << bits;
-        im.colour_count = colours_used ? colours_used : full;
-        if (im.colour_count > full) return IconStatus::Unknown;
+    const int w = width, h = height / 2, b = bits;
+    std::size_t colour_count = 0;
+    if (b <= 8) {
+        const std::size_t full = std::size_t{1} << b;
+        colour_count = colours_used ? colours_used : full;
+        if (colour_count > full) return IconStatus::Unknown;
     } else if (colours_used != 0) {
         return IconStatus::Unknown;
     }
-    std::size_t at = bitmap_info_header_size;
-    const std::size_t pixel_bytes = row_bytes(im.size, im.bits) * static_cast<std::size_t>(im.size);
-    const std::size_t mask_bytes = row_bytes(im.size, 1) * static_cast<std::size_t>(im.size);
-    const auto colours = slice(bytes, at, 4 * im.colour_count);
+    const std::size_t stride = row_bytes(w, b), mask_stride = row_bytes(w, 1);
+    const auto colours = slice(bytes, bitmap_info_header_size, 4 * colour_count);
     if (!colours) return IconStatus::Unknown;
-    at += colours->size();
-    const auto pixels = slice(bytes, at, pixel_bytes);
+    const std::size_t pixels_at = bitmap_info_header_size + colours->size();
+    const auto pixels = slice(bytes, pixels_at, stride * static_cast<std::size_t>(h));
     if (!pixels) return IconStatus::Unknown;
-    at += pixel_bytes;
-    const auto mask = slice(bytes, at, mask_bytes);
+    const auto mask =
+        slice(bytes, pixels_at + pixels->size(), mask_stride * static_cast<std::size_t>(h));
     if (!mask) return IconStatus::Unknown;
-    im.colours = *colours;
-    im.pixels = *pixels;
-    im.mask = *mask;
-    for (int y = 0; y < im.size; ++y) {
-        for (int x = 0; x < im.size; ++x) {
-            if (im.bits <= 8) {
-                const std::size_t stride = row_bytes(im.size, im.bits);
-                const IconBytes row =
-                    im.pixels.subspan(stride * static_cast<std::size_t>(y), stride);
+    p.width = w;
+    p.height = h;
+    p.argb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    p.keep.resize(p.argb.size());
+    for (int y = 0; y < h; ++y) {
+        const std::size_t from_bottom = static_cast<std::size_t>(h - 1 - y);
+        const IconBytes row = pixels->subspan(stride * from_bottom, stride);
+        const IconBytes mask_row = mask->subspan(mask_stride * from_bottom, mask_stride);
+        std::uint32_t* out =
+            p.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        std::uint8_t* keep =
+            p.keep.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            const auto ux = static_cast<std::size_t>(x);
+            keep[x] = (mask_row[ux / 8] >> (7 - x % 8)) & 1;
+            if (b <= 8) {
+                std::uint32_t index = 0;
+                if (b == 1)
+                    index = (row[ux / 8] >> (7 - x % 8)) & 1;
+                else if (b == 4)
+                    index = (row[ux / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+                else
+                    index = row[ux];
                 // An index past the colours: left to the platform.
-                if (pixel_index(im, row, x) >= im.colour_count) return IconStatus::Unknown;
-            } else if (im.bits == 32) {
-                std::uint32_t a = 0;
-                colour_at(im, x, y, &a);
-                if (a != 0) im.alpha = true;
+                if (index >= colour_count) return IconStatus::Unknown;
+                const IconBytes c = colours->subspan(4 * index, 4);
+                out[x] = std::uint32_t{c[2]} << 16 | std::uint32_t{c[1]} << 8 | c[0];
+                continue;
             }
+            const std::size_t at = ux * static_cast<std::size_t>(b / 8);
+            const std::uint32_t a = b == 32 ? row[at + 3] : 0;
+            if (a != 0) p.alpha = true;
+            out[x] = a << 24 | std::uint32_t{row[at + 2]} << 16 | std::uint32_t{row[at + 1]} << 8 |
+                     row[at];
         }
     }
     return IconStatus::Found;
+}
+
+// A PNG image: always blended. One whose every pixel is transparent is
+// left to the platform, as is a damaged one.
+IconStatus png_picture(IconBytes bytes, Picture& p) {
+    auto png = decode_png(bytes);
+    if (!png) return IconStatus::Unknown;
+    p.width = static_cast<int>(png->header.width);
+    p.height = static_cast<int>(png->header.height);
+    p.argb = std::move(png->argb);
+    p.alpha = std::any_of(p.argb.begin(), p.argb.end(), [](std::uint32_t v) { return v >> 24; });
+    return p.alpha ? IconStatus::Found : IconStatus::Unknown;
 }
 
 // The platform's blend of a 32-bit image: the colour premultiplied by its
@@ -616,8 +555,31 @@ std::uint32_t blend(std::uint32_t colour, std::uint32_t alpha, std::uint32_t bac
     }
     return out;
 }
-
 }  // namespace
+
+std::vector<StretchRun> stretch_runs(int source, int dest) {
+    std::vector<StretchRun> runs(static_cast<std::size_t>(dest));
+    const std::int64_t s = source, d = dest;
+    if (source > dest) {
+        const std::int64_t half = (d - 1) / 2;
+        // The first source of destination k: the least s with s * d + half
+        // >= k * s_total.
+        auto first = [&](std::int64_t k) {
+            const std::int64_t need = k * s - half;
+            return need <= 0 ? std::int64_t{0} : (need + d - 1) / d;
+        };
+        for (std::int64_t k = 0; k < d; ++k)
+            runs[static_cast<std::size_t>(k)] = {static_cast<int>(first(k)),
+                                                 static_cast<int>(k + 1 < d ? first(k + 1) : s)};
+    } else {
+        const std::int64_t half = (s - 1) / 2;
+        for (std::int64_t k = 0; k < d; ++k) {
+            const auto from = static_cast<int>((k * s + half) / d);
+            runs[static_cast<std::size_t>(k)] = {from, from + 1};
+        }
+    }
+    return runs;
+}
 
 int pick_icon_entry(std::span<const IconEntry> entries, IconWant want) {
     auto dims = [](const IconEntry& e) {
@@ -693,33 +655,46 @@ IconPick find_file_icon(const ReadIconFile& read, int index, IconWant want) {
 }
 
 bool platform_may_read_image(IconBytes image) {
-    if (is_png(image)) return whole_png(image);
+    if (is_png(image)) return png_header(image).has_value();
     const auto size = bitmap_image_size(image);
     return size && *size <= image.size();
 }
 
 IconStatus draw_icon_image(IconBytes bytes, IconWant want, std::uint32_t* pixels, int width,
                            int height, int x, int y) {
-    Image im;
-    const IconStatus checked = check_image(bytes, want, im);
-    if (checked != IconStatus::Found) return checked;
-    for (int row = 0; row < im.size; ++row) {
+    if (want.size < 1 || want.size > static_cast<int>(max_icon_side)) return IconStatus::Unknown;
+    Picture p;
+    const IconStatus made = is_png(bytes) ? png_picture(bytes, p) : bitmap_picture(bytes, p);
+    if (made != IconStatus::Found) return made;
+    const std::vector<StretchRun> columns = stretch_runs(p.width, want.size);
+    const std::vector<StretchRun> rows = stretch_runs(p.height, want.size);
+    const auto w = static_cast<std::size_t>(p.width);
+    for (int row = 0; row < want.size; ++row) {
         const int py = y + row;
         if (py < 0 || py >= height) continue;
-        const int from_bottom = im.size - 1 - row;
-        for (int col = 0; col < im.size; ++col) {
+        const StretchRun r = rows[static_cast<std::size_t>(row)];
+        for (int col = 0; col < want.size; ++col) {
             const int px = x + col;
             if (px < 0 || px >= width) continue;
+            const StretchRun c = columns[static_cast<std::size_t>(col)];
+            // The sources that shrink into this pixel, ANDed.
+            std::uint32_t colour = 0xFFFFFFFFu;
+            std::uint8_t keep = 1;
+            for (int sy = r.from; sy < r.to; ++sy)
+                for (int sx = c.from; sx < c.to; ++sx) {
+                    const std::size_t at =
+                        static_cast<std::size_t>(sy) * w + static_cast<std::size_t>(sx);
+                    colour &= p.argb[at];
+                    if (!p.keep.empty()) keep &= p.keep[at];
+                }
             std::uint32_t& out =
                 pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
                        static_cast<std::size_t>(px)];
-            std::uint32_t alpha = 255;
-            const std::uint32_t colour = colour_at(im, col, from_bottom, &alpha);
             // With alpha the mask plays no part (measured).
-            if (im.alpha)
-                out = blend(colour, alpha, out & 0xFFFFFF);
+            if (p.alpha)
+                out = blend(colour & 0xFFFFFF, colour >> 24, out & 0xFFFFFF);
             else
-                out = ((mask_at(im, col, from_bottom) ? out : 0) ^ colour) & 0xFFFFFF;
+                out = ((keep ? out : 0) ^ colour) & 0xFFFFFF;
         }
     }
     return IconStatus::Found;

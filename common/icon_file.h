@@ -8,7 +8,8 @@
 // file crashes them. So every file is read here, and only the bytes of one
 // image ever go to the platform, once platform_may_read_image has found
 // every part of them in place. Images this reader does not draw itself
-// (PNG images, stretched or unusual bitmaps) give Unknown when drawn.
+// (bitmaps with other headers or compressed, damaged PNG images) give
+// Unknown when drawn.
 #pragma once
 
 #include <cstddef>
@@ -76,18 +77,33 @@ struct IconPick {
 IconPick find_file_icon(const ReadIconFile& read, int index, IconWant want);
 
 // Whether the platform may be handed these bytes to make an icon of
-// (CreateIconFromResourceEx): a PNG image whose header is sane and whose
-// chunks all lie within the bytes up to its end chunk, or a bitmap of at
+// (CreateIconFromResourceEx): a PNG image whose header is sane (within
+// the bounds of png_image.h) and whose chunks all lie within the bytes up
+// to its end chunk, or a bitmap of at
 // most 256 by 256 pixels whose header, masks, colours, image rows and mask
 // rows all lie within the bytes, in a form the platform reads.
 bool platform_may_read_image(IconBytes image);
 
-// Draws an icon image (bitmap header, colours, image bits, AND mask) with
-// its top-left corner at (x, y) of a picture of width by height pixels,
-// rows top-down, each pixel 0x00RRGGBB. Images with alpha are blended,
-// others are ANDed with the mask and then XORed, as DrawIcon does. Nothing
-// is drawn unless the whole image can be; the parts outside the picture are
-// left out.
+// Which source pixels make destination pixel d when `source` pixels are
+// stretched to `dest` along one axis, as the platform stretches an image
+// to the icon size (measured): a larger image gives each destination the
+// run of sources s with floor((s * dest + (dest - 1) / 2) / source) == d,
+// their values ANDed; a smaller one gives it the one source
+// floor((d * source + (source - 1) / 2) / dest). One run per destination.
+struct StretchRun {
+    int from = 0;
+    int to = 0;  // one past the last
+};
+std::vector<StretchRun> stretch_runs(int source, int dest);
+
+// Draws an icon image (bitmap header, colours, image bits, AND mask; or a
+// PNG image) at the system icon size with its top-left corner at (x, y) of
+// a picture of width by height pixels, rows top-down, each pixel
+// 0x00RRGGBB. An image of another size is stretched first as the platform
+// stretches it when it makes the icon. Images with alpha (PNG images
+// always) are blended, others are ANDed with the mask and then XORed, as
+// DrawIcon does. Nothing is drawn unless the whole image can be; the parts
+// outside the picture are left out.
 IconStatus draw_icon_image(IconBytes image, IconWant want, std::uint32_t* pixels, int width,
                            int height, int x, int y);
 

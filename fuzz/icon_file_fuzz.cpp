@@ -1,7 +1,8 @@
 // The icon reader on arbitrary file bytes: no crash, no read outside the
 // file or the picture, a found image drawn only into its own square, and
 // no image handed to the platform that makes its reader read past the
-// image's bytes.
+// image's bytes. The PNG decoder and the inflater on the same bytes: no
+// fault, and a decoded picture of exactly its header's size.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "common/icon_file.h"
+#include "common/inflate.h"
+#include "common/png_image.h"
 
 using namespace vimbrel;
 
@@ -118,7 +121,7 @@ void hand_to_platform(IconBytes image) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const IconBytes file(data, size);
     const ReadIconFile whole = read_from_memory(file);
-    for (IconWant want : {IconWant{32, 32}, IconWant{32, 8}, IconWant{16, 24}}) {
+    for (IconWant want : {IconWant{32, 32}, IconWant{32, 8}, IconWant{16, 24}, IconWant{48, 32}}) {
         for (int index = 0; index < 3; ++index) {
             const IconPick pick = find_file_icon(whole, index, want);
             check(pick.status == IconStatus::Found || pick.status == IconStatus::None);
@@ -132,6 +135,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check(platform_may_read_image(pick.image));
             hand_to_platform(pick.image);
         }
+    }
+    // The bytes as a PNG image, and as a zlib stream for outputs of a few
+    // sizes (the first two bytes choose one).
+    if (const auto png = decode_png(file)) {
+        check(png_header(file).has_value());
+        check(png->argb.size() == std::size_t{png->header.width} * png->header.height);
+    }
+    if (size >= 2) {
+        const std::size_t out_size = (std::size_t{data[0]} << 8 | data[1]) % 70000;
+        std::vector<std::uint8_t> out(out_size);
+        inflate_zlib(file.subspan(2), out);
     }
     // The bytes as a group directory and as an image themselves.
     pick_group_icon_id(file, {32, 32});

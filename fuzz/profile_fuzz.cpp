@@ -1,9 +1,10 @@
 // Our profile reader on arbitrary file bytes, then changes made to it: no
 // crash, no read past a buffer, the bytes it does not change come back as
 // they were, a written value reads back, other keys keep their values, a
-// section read answers as key reads do, and each change tells truly whether
-// it was made. Now and then the same changes go through a real file too
-// (on a memory file system, removed after each input).
+// section read answers as key reads do, each change tells truly whether
+// it was made, and the one-pass section reader, fed in pieces of any size,
+// lists every section as the document does. Now and then the same changes go through a real file
+// too (on a memory file system, removed after each input).
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -15,11 +16,13 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "common/profile_file.h"
+#include "common/profile_scan.h"
 #include "common/profile_text.h"
 #include "common/section_view.h"
 
@@ -139,6 +142,27 @@ struct ScratchFile {
     }
 };
 
+// The one-pass reader, fed in pieces of a given size, lists every section
+// as the document does, many sections in one pass as one at a time; with
+// comments kept it lists the same lines and the comments among them.
+void check_scan(const std::string& bytes, const ProfileDocument& doc, std::size_t piece,
+                const std::string& extra_name) {
+    std::vector<std::string> names = doc.section_names();
+    names.push_back(extra_name);
+    std::vector<std::string_view> views(names.begin(), names.end());
+    std::istringstream all(bytes);
+    const std::vector<SectionEntries> got = scan_sections(all, views, false, piece);
+    check(got.size() == names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const SectionEntries want = doc.read_section(names[i]);
+        check(got[i] == want);
+        std::istringstream one(bytes);
+        SectionEntries with = scan_sections(one, {views[i]}, true, piece).front();
+        std::erase_if(with, [](const SectionEntry& e) { return e.name.starts_with(';'); });
+        check(with == want);
+    }
+}
+
 using Edit = ProfileDocument::Edit;
 
 }  // namespace
@@ -153,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ProfileDocument doc(file);
     check(doc.bytes() == file);
+    check_scan(file, doc, script.size() % 7 + 1, std::string(file.substr(0, 9)));
 
     FuzzedDataProvider steps(script.data(), script.size());
     std::optional<ScratchFile> scratch;
@@ -211,6 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ProfileDocument again(bytes_before);
     check(again.bytes() == bytes_before);
     check(snapshot(again) == before);
+    check_scan(bytes_before, again, file.size() % 4096 + 1, pick_name(steps, doc.section_names()));
     check_views(doc, steps.ConsumeIntegralInRange<std::size_t>(0, 4));
     return 0;
 }

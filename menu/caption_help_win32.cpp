@@ -4,7 +4,7 @@
 
 #include "common/menu_settings.h"
 #include "common/settings_names.h"
-#include "common/profile_win32.h"
+#include "common/profile_scan_win32.h"
 #include "menu/caption_help.h"
 #include "menu/geometry.h"
 #include "menu/menu_input.h"
@@ -112,7 +112,7 @@ void start_caption_help(MenuWindow& w) {
 
 HWND create_caption_help(const MenuWindow& w, POINT anchor, int cell) {
     register_label_class();
-    Win32Profile menus(vimbrel_ini);
+    ScanProfile menus(vimbrel_ini);
     SectionEntries entries;
     if (cell >= 1) entries = menus.read_section(w.menu_name);
     const bool full_path = menus.read_int(preferences_section, caption_full_pathname_key, 0) != 0;

@@ -1,12 +1,14 @@
 // The decisions of launching an icon that need no window system: what the
 // shell is asked to start (program, show command, directory, parameters,
-// verb) and what its answer means.
+// verb), which requests the program itself is started for instead, and what
+// the answer means.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "common/profile.h"
+#include "common/section_view.h"
 
 namespace vimbrel {
 
@@ -32,16 +34,31 @@ struct LaunchRequest {
     std::string verb = "open";  // "print" with Shift held
 };
 
-// Reads the icon's keys one by one, in the order "Icon Order", "Icon %c",
-// "Icon %c RunMin", "Icon %c WorkingDir", "Icon %c Arguments". A cell
-// beyond the order (a file edited by hand) has no record: its empty program
-// fails like that of any icon without one.
-LaunchRequest launch_request(Profile& menus, std::string_view menu, int cell,
-                             std::string_view dropped, bool shift);
+// From the menu's section read in one go ("Icon Order", "Icon %c",
+// "Icon %c RunMin", "Icon %c WorkingDir", "Icon %c Arguments"): one pass
+// over the settings file before the start, however many menus it holds. A
+// cell beyond the order (a file edited by hand) has no record: its empty
+// program fails like that of any icon without one.
+LaunchRequest launch_request(const SectionView& menu, int cell, std::string_view dropped,
+                             bool shift);
 
 // Whether files dropped on cell `cell` go to its program ("Icon %c
 // AcceptsDropped" not 0).
 bool icon_takes_drops(Profile& menus, std::string_view menu, int cell);
+
+// Whether the request may start its program directly instead of through the
+// shell, which gives such a program nothing more (measured under Wine: the
+// same command line, directory and show command). Only the "open" verb of a
+// fully qualified path ending in ".exe", with no directory or a fully
+// qualified one; documents, the other kinds of program file the shell starts
+// in ways of its own (.com, .bat, .cmd, .pif, .lnk), relative names (the
+// shell searches for them) and the print verb stay with the shell. `is_file`:
+// the program names an existing file, not a directory.
+bool starts_directly(const LaunchRequest& r, bool is_file);
+
+// The command line the shell gives a program: the path in quotes, then one
+// blank and the parameters when there are any.
+std::string direct_command_line(const LaunchRequest& r);
 
 // What the user is told after the shell has been asked to start something.
 enum class LaunchOutcome {

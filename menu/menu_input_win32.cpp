@@ -10,7 +10,7 @@
 
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
-#include "common/profile_win32.h"
+#include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
 #include "menu/caption_help_win32.h"
 #include "menu/config_mode_win32.h"
@@ -321,7 +321,7 @@ void input_on_drop_files(MenuWindow& w, HDROP drop) {
     const int cell = drop_target_cell(w.input, block->point, c.right, c.bottom);
     if (cell == 0) return;
 
-    Win32Profile menus(vimbrel_ini);
+    ScanProfile menus(vimbrel_ini);
     if (!icon_takes_drops(menus, w.menu_name, cell)) {
         show(w.hwnd, messages::no_drops);
         return;

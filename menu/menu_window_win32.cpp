@@ -9,7 +9,7 @@
 #include <windowsx.h>
 
 #include "common/menu_settings.h"
-#include "common/profile_win32.h"
+#include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
 #include "menu/appprops_win32.h"
 #include "menu/caption_help_win32.h"
@@ -27,21 +27,28 @@ Rect window_rect_of(HWND hwnd) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+// Places the window from the origin of the menu's section as read by the caller.
+void place_from(MenuWindow& w, const SectionView& menu) {
+    const Point origin{menu.integer(origin_x_key, 0), menu.integer(origin_y_key, 0)};
+    move_menu_window(w, place_window(origin, w.input.count, w.input.direction));
+}
+
 // The creation parameter is the MenuStart; the record lives until the
 // window's last message.
 LRESULT on_nc_create(HWND hwnd, const CREATESTRUCTA* cs, WPARAM wp, LPARAM lp) {
-    const auto* start = static_cast<const MenuStart*>(cs->lpCreateParams);
+    auto* start = static_cast<MenuStart*>(cs->lpCreateParams);
     auto* w = new MenuWindow;
     w->hwnd = hwnd;
     w->menu_name = start->menu_name;
     w->icon_borders = start->icon_borders;
     w->input.sticky = start->sticky;
+    w->opening_section.emplace(std::move(start->menu_section));
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 
 LRESULT on_create(MenuWindow& w) {
-    const SectionView menu(Win32Profile(vimbrel_ini).read_section(w.menu_name));
+    const SectionView& menu = *w.opening_section;
     w.input.count = clamp_icon_count(menu.integer(icon_count_key, 0));
     w.input.direction = normalize_direction(menu.integer(expand_key, expand_left));
     w.normal_bitmap.reset(LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_NORMAL)));
@@ -50,7 +57,7 @@ LRESULT on_create(MenuWindow& w) {
     // Placed before the window is first shown: moving the shown window
     // costs a few milliseconds more under Wine, and without borders the
     // copy of what lies below is taken before the window covers it.
-    place_menu_window(w);
+    place_from(w, menu);
     return 0;
 }
 
@@ -115,9 +122,7 @@ void move_menu_window(MenuWindow& w, const Rect& r) {
 }
 
 void place_menu_window(MenuWindow& w) {
-    const SectionView menu(Win32Profile(vimbrel_ini).read_section(w.menu_name));
-    const Point origin{menu.integer(origin_x_key, 0), menu.integer(origin_y_key, 0)};
-    move_menu_window(w, place_window(origin, w.input.count, w.input.direction));
+    place_from(w, SectionView(read_profile_section(vimbrel_ini, w.menu_name)));
 }
 
 void resize_menu_window(MenuWindow& w, Resize how) {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ struct MenuStart {
     std::string menu_name;
     bool icon_borders = true;  // [Preferences] IconBorders
     bool sticky = false;       // [Preferences] StickyMenus, after the right-button toggle
+    // The menu's section, read with "Preferences" in start-up's one pass
+    // over the settings file; creation and the first paint use it.
+    SectionEntries menu_section;
 };
 
 // What the last successful launch started; the conversation answers from it.
@@ -62,7 +66,10 @@ struct MenuWindow {
     HWND hwnd = nullptr;
     std::string menu_name;     // at most 31 characters
     bool icon_borders = true;  // from start-up; on while config mode lasts
-    InputState input;          // mode, N, direction, Sticky Menus, presses, selection
+    // The open's one read of the menu's section, until the first paint has
+    // drawn from it; every later paint reads the file again.
+    std::optional<SectionView> opening_section;
+    InputState input;  // mode, N, direction, Sticky Menus, presses, selection
     OwnedBitmap normal_bitmap;
     OwnedBitmap selection_bitmap;  // loaded on first use
     // Without icon borders: a copy of what lay below the window when it was

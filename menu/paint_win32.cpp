@@ -13,7 +13,8 @@
 
 #include "common/handles_win32.h"
 #include "common/icon_file.h"
-#include "common/profile_win32.h"
+#include "common/icon_file_win32.h"
+#include "common/profile_scan_win32.h"
 #include "menu/geometry.h"
 #include "menu/menu_window_win32.h"
 #include "resources/vimbrel/resource.h"
@@ -155,78 +156,23 @@ HICON load_config_icon() {
 // to its server. All are closed when the drawing goes.
 class OpenFiles {
 public:
-    OpenFiles() = default;
-    ~OpenFiles() { close(); }
-    OpenFiles(const OpenFiles&) = delete;
-    OpenFiles& operator=(const OpenFiles&) = delete;
-
-    HANDLE open(const std::string& name);
-    void close() {
-        for (const auto& [name, handle] : files_)
-            if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-        files_.clear();
+    // Null when the file cannot be read.
+    HANDLE open(const std::string& name) {
+        for (const auto& [opened, handle] : files_)
+            if (opened == name) return handle.get();
+        files_.emplace_back(name, open_icon_file(name));
+        return files_.back().second.get();
     }
 
 private:
-    std::vector<std::pair<std::string, HANDLE>> files_;  // INVALID_HANDLE_VALUE: none
+    std::vector<std::pair<std::string, OwnedHandle>> files_;
 };
-
-bool fully_qualified(const std::string& path) {
-    const bool drive = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-    return drive || path.starts_with("\\\\");
-}
-
-// The file is found as the shell finds it: a bare or relative name along
-// the search path.
-HANDLE OpenFiles::open(const std::string& name) {
-    for (const auto& [opened, handle] : files_)
-        if (opened == name) return handle;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    char found[MAX_PATH];
-    const char* path = name.c_str();
-    if (!fully_qualified(name)) {
-        const DWORD n = SearchPathA(nullptr, name.c_str(), nullptr, MAX_PATH, found, nullptr);
-        path = n > 0 && n < MAX_PATH ? found : nullptr;
-    }
-    if (path)
-        file =
-            CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    // A device or a pipe named in the settings would make the paint wait
-    // for its input: only files on a disk are read.
-    if (file != INVALID_HANDLE_VALUE && GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
-        file = INVALID_HANDLE_VALUE;
-    }
-    files_.emplace_back(name, file);
-    return file;
-}
-
-// Reads at a file position. Not through OVERLAPPED offsets: under Wine
-// such a read costs ten times as much as a seek and a read (measured).
-ReadIconFile file_reader(HANDLE file) {
-    return [file](std::uint64_t offset, std::size_t size, std::uint8_t* out) -> std::size_t {
-        LARGE_INTEGER at;
-        at.QuadPart = static_cast<LONGLONG>(offset);
-        if (offset > static_cast<std::uint64_t>(LLONG_MAX) ||
-            !SetFilePointerEx(file, at, nullptr, FILE_BEGIN))
-            return 0;
-        std::size_t done = 0;
-        while (done < size) {
-            const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
-            DWORD got = 0;
-            if (!ReadFile(file, out + done, ask, &got, nullptr) || got == 0) break;
-            done += got;
-        }
-        return done;
-    };
-}
 
 // The image of icon `index` of a file, read from the file's bytes.
 IconPick read_file_icon(OpenFiles& open, const IconSource& source, IconWant want) {
     HANDLE file = open.open(source.file);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    return find_file_icon(file_reader(file), source.index, want);
+    if (!file) return {};
+    return find_file_icon(icon_file_reader(file), source.index, want);
 }
 
 // Draws the image of a source with its top-left corner at `at` (picture
@@ -263,6 +209,9 @@ struct Drawing {
 // background (the look's bitmap, or without icon borders what lay below
 // the window), then its image.
 void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background, Drawing& d) {
+    // One read of the menu's section serves every cell of this drawing; the
+    // first drawing has the open's read, every later one reads the file again.
+    std::optional<SectionView> opening = std::exchange(w.opening_section, std::nullopt);
     if (span.empty) return;
     const int n = w.input.count, direction = w.input.direction;
     const Point a = cell_position(span.low, n, direction),
@@ -284,9 +233,10 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background,
         // The copy has the window's own coordinates.
         BitBlt(c.dc, 0, 0, area.width, area.height, below_src, area.left, area.top, SRCCOPY);
 
-    // One read of the menu's section serves every cell of this drawing.
-    const SectionView menu(span.high >= 1 ? Win32Profile(vimbrel_ini).read_section(w.menu_name)
-                                          : SectionEntries{});
+    const SectionView menu =
+        opening ? std::move(*opening)
+                : SectionView(span.high >= 1 ? read_profile_section(vimbrel_ini, w.menu_name)
+                                             : SectionEntries{});
     const Want want = icon_want(dc);
     for (int k = span.high; k >= span.low; --k) {
         const Point cell = cell_position(k, n, direction);
@@ -319,7 +269,7 @@ HICON load_icon_image(const IconSource& source) {
 }
 
 HICON icon_image_of_cell(std::string_view menu_name, int k) {
-    const SectionView menu(k >= 1 ? Win32Profile(vimbrel_ini).read_section(menu_name)
+    const SectionView menu(k >= 1 ? read_profile_section(vimbrel_ini, menu_name)
                                   : SectionEntries{});
     return load_icon_image(icon_source(menu, k));
 }

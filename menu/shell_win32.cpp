@@ -42,9 +42,12 @@ HINSTANCE find_executable(const char* file, const char* directory, char* result)
     return nullptr;
 }
 
+// What the shell's DragAcceptFiles does, without loading the shell for it at
+// every open of a sticky menu: the style is what senders of files look for.
 void drag_accept_files(HWND hwnd, BOOL accept) {
-    static const auto f = shell_entry<decltype(&DragAcceptFiles)>("DragAcceptFiles");
-    if (f) f(hwnd, accept);
+    const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_EXSTYLE);
+    const LONG_PTR want = accept ? style | WS_EX_ACCEPTFILES : style & ~LONG_PTR{WS_EX_ACCEPTFILES};
+    if (want != style) SetWindowLongPtrA(hwnd, GWL_EXSTYLE, want);
 }
 
 void drag_finish(HDROP drop) {

@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/ctl3d_win32.h"
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
-#include "common/profile_win32.h"
+#include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
 #include "menu/command_line.h"
 #include "menu/menu_window_win32.h"
@@ -19,10 +21,9 @@ App g_app;
 
 namespace {
 
-int show_menu(const std::string& menu_name) {
-    Win32Profile ini(vimbrel_ini);
+int show_menu(const std::string& menu_name, SectionEntries menu_section) {
     // Only an existence test: the window reads the direction itself.
-    if (ini.read_int(menu_name, expand_key, -1) == -1) {
+    if (SectionView(menu_section).integer(expand_key, -1) == -1) {
         show(nullptr, messages::no_such_menu);
         return 0;
     }
@@ -32,6 +33,7 @@ int show_menu(const std::string& menu_name) {
     const SectionView& prefs = g_app.preferences;
     MenuStart start;
     start.menu_name = menu_name;
+    start.menu_section = std::move(menu_section);
     start.icon_borders = prefs.integer(icon_borders_key, 1) != 0;
     start.sticky = prefs.integer(sticky_menus_key, 0) != 0;
     // The right button held at start turns Sticky Menus round for this menu.
@@ -62,7 +64,11 @@ int run(HINSTANCE instance) {
     g_app.instance = instance;
     const CommandLine line = split_command_line(program_arguments(GetCommandLineA()));
 
-    g_app.preferences = SectionView(Win32Profile(vimbrel_ini).read_section(preferences_section));
+    // One pass over the settings file for the whole open: the instance's
+    // preferences and the menu's section, which the window is made from.
+    std::vector<SectionEntries> read =
+        read_profile_sections(vimbrel_ini, {preferences_section, line.menu_name});
+    g_app.preferences = SectionView(std::move(read[0]));
     ctl3d_start(g_app.ctl3d, instance, g_app.preferences.integer(use_3d_key, 0),
                 messages::ctl3d_missing);
 
@@ -76,7 +82,7 @@ int run(HINSTANCE instance) {
         case StartMode::AddToChosenMenu:
             break;
         case StartMode::ShowMenu:
-            exit_code = show_menu(line.menu_name);
+            exit_code = show_menu(line.menu_name, std::move(read[1]));
             break;
         }
     }

@@ -2,6 +2,13 @@
 # Runs the benchmarks in a Wine session of their own (see `make bench`).
 set -euo pipefail
 bin=$1
-echo "== paint: settled settings file"; wine "$bin/paint_bench.exe" settled 21
-echo "== paint: freshly written settings file"; wine "$bin/paint_bench.exe" fresh 21
-echo "== launch: press on a cell to the started program"; wine "$bin/launch_bench.exe" 21
+# Every paint case: the own and the real 26-icon menu; 1, 500 and 1,000 menus
+# in the file; settled and freshly written.
+echo "== paint: process start to the finished picture, beside the floor"; wine "$bin/paint_bench.exe" 21
+# The launch benchmark's native X helper presses through the X test extension
+# (libxtst-dev); without it the benchmark presses with SendInput only.
+if cc -O2 -Wall -Wextra -Werror "$(dirname "$0")/../bench/xclick.c" -lXtst -lX11 -o "$bin/xclick"; then
+  export VIMBREL_XCLICK="$(cd "$bin" && pwd)/xclick"
+fi
+echo "== launch: press (SendInput and a real X click) on a cell to the started program"
+wine "$bin/launch_bench.exe" 21

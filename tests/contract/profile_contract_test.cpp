@@ -89,6 +89,9 @@ struct Case {
     const char* name;
     std::optional<std::string> file;  // none: no file at the start
     std::vector<Op> ops;
+    // Whether every key of every section is also read through a view: not
+    // for a file of thousands of sections, each read of which parses it all.
+    bool views = true;
 };
 
 const std::string D = "<default>";
@@ -109,6 +112,41 @@ std::string many_keys(int n, bool values) {
         if (values) s += "=value" + std::to_string(i);
     }
     return s;
+}
+
+// A settings file of a user with many menus (about 1 KB each), the list
+// first and the menus after it, a second section of the first menu's name at
+// the end (the first wins) and the preferences last, without a line end.
+std::string many_menus_file(int menus) {
+    std::string s = "[Vimbrel menu list]\r\nNumMenus=" + std::to_string(menus) + "\r\n";
+    for (int m = 1; m <= menus; ++m)
+        s += "Menu " + std::to_string(m) + "=Menu " + std::to_string(m) + "\r\n";
+    for (int m = 1; m <= menus; ++m) {
+        const std::string n = std::to_string(m);
+        s += "\r\n[Menu " + n +
+             "]\r\nExpand=1003\r\nNumIcons=26\r\nIcon Order=" + "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n";
+        for (char c = 'A'; c <= 'Z'; ++c)
+            s += "Icon " + std::string(1, c) + "=C:\\Programs\\Tool " + n + c + ".exe\r\n";
+    }
+    return s + "[menu 1]\r\nExpand=1004\r\nLate=1\r\n[Preferences]\r\nIconBorders=0";
+}
+std::string menu_entries(int m) {
+    std::string s = "Expand=1003|NumIcons=26|Icon Order=ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (char c = 'A'; c <= 'Z'; ++c)
+        s += "|Icon " + std::string(1, c) + "=C:\\Programs\\Tool " + std::to_string(m) + c + ".exe";
+    return s;
+}
+
+// Lines longer than a reader's piece (64 KB), in the sections read and in
+// those passed over: headers whose names hold a NUL or end far away, blanks
+// that run for a whole piece.
+const std::string big = repeat(70000, 'x'), blanks = repeat(70000, ' '), name = repeat(30000, 'n');
+std::string long_lines_file() {
+    return "; " + big + "\r\n[" + blanks + name + "]" + blanks + "\r\nk=long\r\n[A\0"s + big +
+           "]\r\nk=a\r\n[" + blanks + "B]\r\nk=b\r\n[C" + blanks + "]" + blanks + "\r\nk=c\r\n" +
+           blanks + "[D]\r\nk=d\r\n[E\r\nk=e\r\n" + blanks + name + "=v\r\n[ F " + big +
+           "\r\nk=f\r\n[" + big + "]]\r\n[G]\r\n" + big + "\r\nk=g\r\nv=" + big + "\r\n;" + big +
+           "\r\n";
 }
 
 const std::vector<Case>& cases() {
@@ -366,6 +404,33 @@ const std::vector<Case>& cases() {
          "[S]\r\nk=1\r\n",
          {write("", "k", "e"), text("", "k", "e"), text("S", "k", "1"), write("S", "", "f"),
           text("S", "", "f"), keys("S", "k|")}},
+        {"AThousandMenus",
+         many_menus_file(1000),
+         {section("Menu 1", menu_entries(1)), section("Menu 1000", menu_entries(1000)),
+          section("MENU 500", menu_entries(500)),
+          text("Menu 1000", "Icon Z", D, 254, "C:\\Programs\\Tool 1000Z.exe"),
+          integer("Menu 1", "Expand", 7, 1003), text("Menu 1", "Late", D),
+          integer("Preferences", "IconBorders", 7, 0), section("Preferences", "IconBorders=0"),
+          text("Vimbrel menu list", "Menu 1000", "Menu 1000"), section("Menu 1001", ""),
+          write("Menu 1000", "Expand", "1006"), integer("Menu 1000", "Expand", 7, 1006),
+          integer("Menu 999", "Expand", 7, 1003)},
+         false},
+        {"SectionsAtTheVeryEnd",
+         "[A]\r\nk=1\r\n[B]\r\nk=2\r\nlast=end",
+         {section("B", "k=2|last=end"), text("B", "last", "end"), section("A", "k=1")}},
+        {"AHeaderAtTheVeryEnd",
+         "[A]\r\nk=1\r\n[B]",
+         {section("B", ""), text("B", "k", D), section("A", "k=1"), keys("A", "k")}},
+        {"ALoneCrAtTheEnd",
+         "[A]\rk=1\r[B]\rk=2\r",
+         {section("A", "k=1"), section("B", "k=2"), text("B", "k", "2")}},
+        {"LinesLongerThanAPiece",
+         long_lines_file(),
+         {text(name, "k", "long"), text("A", "k", "a"), section("A", "k=a"), text("B", "k", "b"),
+          text("C", "k", "c"), text("D", "k", "d"),
+          section("D", "k=d|[E|k=e|" + name + "=v|[ F " + big + "|k=f"), text("D", name, "v"),
+          text("E", "k", D), text("G", "k", "g"), section("G", big + "|k=g|v=" + big),
+          text("G", "v", D, 100000, big)}},
         {"ManyKeys",
          many_keys_file(3000),
          {keys("S", many_keys(3000, false)), section("S", many_keys(3000, true)),
@@ -560,7 +625,10 @@ std::vector<Param> all_params() {
 
 std::vector<Param> params_with_files() {
     std::vector<Param> out = all_params();
-    std::erase_if(out, [](const Param& p) { return !cases()[std::get<1>(p)].file; });
+    std::erase_if(out, [](const Param& p) {
+        const Case& c = cases()[std::get<1>(p)];
+        return !c.file || !c.views;
+    });
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/inflate.h"
 #include "tests/core/icon_fixtures.h"
 
 namespace vimbrel {
@@ -352,6 +353,7 @@ std::vector<TakeCase> take_cases() {
          }()},
         {"PNG", png},
         {"PNG of 256 by 256", iconfix::png_image(256, 256, 0xFF00FF00)},
+        {"PNG of 194 by 313", iconfix::png_image(194, 313, 0xFF00FF00)},
     };
     std::vector<TakeCase> cases;
     for (const Good& g : good) {
@@ -404,11 +406,19 @@ std::vector<TakeCase> take_cases() {
         {"PNG without its end chunk", png_no_end, false},
         {"PNG whose first chunk is no header", png_no_header, false},
         {"PNG of width 0", png_changed(16 + 3, 0), false},
-        {"PNG 257 high",
+        {"PNG 1025 high",
          [&] {
              Bytes b = png;
-             b[22] = 1;
+             b[22] = 4;
              b[23] = 1;
+             return b;
+         }(),
+         false},
+        {"PNG of 1024 by 1024: more pixels than an icon's",
+         [&] {
+             Bytes b = png;
+             b[18] = b[22] = 4;
+             b[19] = b[23] = 0;
              return b;
          }(),
          false},
@@ -550,8 +560,6 @@ TEST(IconFile, FormsLeftToThePlatformDrawNothing) {
         Bytes image;
     } cases[] = {
         {"PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0}},
-        {"16 by 16: the platform stretches it", marked(1, 16)},
-        {"48 by 48", marked(1, 48)},
         {"16 bits", iconfix::image(32, 16, {}, [](int, int) { return 0x7FFFu; })},
         {"top-down rows", top_down},
         {"bit fields", bitfields},
@@ -569,6 +577,360 @@ TEST(IconFile, FormsLeftToThePlatformDrawNothing) {
         EXPECT_EQ(draw_icon_image(c.image, want32, pixels.data(), 32, 32, 0, 0),
                   IconStatus::Unknown);
         EXPECT_EQ(pixels, std::vector<std::uint32_t>(32 * 32, grey));
+    }
+}
+
+// ------------------------------------------------------------ stretching
+
+// The platform's runs, measured under Wine at an icon size of 32: which
+// sources each of the first destination pixels takes.
+TEST(IconFile, StretchesAsThePlatformStretches) {
+    const struct {
+        int source;
+        std::vector<StretchRun> first;
+    } cases[] = {
+        {48, {{0, 2}, {2, 3}, {3, 5}, {5, 6}, {6, 8}}},
+        {76, {{0, 2}, {2, 5}, {5, 7}, {7, 10}, {10, 12}}},
+        {40, {{0, 1}, {1, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 8}}},
+        {33, {{0, 1}, {1, 2}, {14, 15}, {15, 17}, {17, 18}}},
+        {313, {{0, 10}, {10, 20}, {20, 29}, {29, 39}}},
+        {194, {{0, 6}, {6, 12}, {12, 18}}},
+        {31, {{0, 1}, {1, 2}, {14, 15}, {15, 16}, {15, 16}}},
+        {20, {{0, 1}, {0, 1}, {1, 2}, {2, 3}, {2, 3}, {3, 4}}},
+        {16, {{0, 1}, {0, 1}, {1, 2}, {1, 2}}},
+        {32, {{0, 1}, {1, 2}, {2, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::vector<StretchRun> runs = stretch_runs(c.source, 32);
+        ASSERT_EQ(runs.size(), 32u);
+        // The 33 and 31 cases list runs 0, 1 and 14 to 16.
+        const std::size_t skip = c.source == 33 || c.source == 31 ? 12 : 0;
+        for (std::size_t i = 0; i < c.first.size(); ++i) {
+            const std::size_t d = i < 2 ? i : i + skip;
+            EXPECT_EQ(runs[d].from, c.first[i].from) << "pixel " << d;
+            EXPECT_EQ(runs[d].to, c.first[i].to) << "pixel " << d;
+        }
+        // Every source is used, in order, and a shrink uses each once.
+        EXPECT_EQ(runs.front().from, 0);
+        EXPECT_EQ(runs.back().to, c.source);
+        for (std::size_t d = 1; d < runs.size(); ++d)
+            EXPECT_EQ(runs[d].from, c.source > 32 ? runs[d - 1].to : runs[d].from);
+    }
+}
+
+TEST(IconFile, StretchedImagesAndTheirMasksAreAnded) {
+    // 64 by 64 to 32: each pixel is the AND of a 2 by 2 square, the mask
+    // too (the background stays only where all four keep it).
+    const Bytes image = iconfix::image(
+        64, 24, {}, [](int x, int y) { return 0xF0F0F0u >> (x % 2) >> 2 * (y % 2); },
+        [](int x, int y) { return x < 2 || (x < 4 && y == 0); });
+    std::vector<std::uint32_t> pixels(32 * 32, grey);
+    ASSERT_EQ(draw_icon_image(image, want32, pixels.data(), 32, 32, 0, 0), IconStatus::Found);
+    const std::uint32_t anded = 0xF0F0F0u & (0xF0F0F0u >> 1) & (0xF0F0F0u >> 2) & (0xF0F0F0u >> 3);
+    EXPECT_EQ(pixels[0], grey ^ anded);  // all four masked
+    EXPECT_EQ(pixels[1], anded);         // two of four masked
+    EXPECT_EQ(pixels[5 * 32 + 5], anded);
+}
+
+// ------------------------------------------------------------ PNG images
+
+// Inflated against a stream made elsewhere with dynamic codes (zlib's
+// level 9): 600 bytes of a skewed alphabet, then 0 to 255.
+Bytes dynamic_data() {
+    static const char alphabet[] = "aaaaaaabbbbccd\0\xFF";
+    Bytes data;
+    std::uint32_t x = 1;
+    for (int i = 0; i < 600; ++i) {
+        x = x * 1103515245u + 12345u;
+        data.push_back(static_cast<std::uint8_t>(alphabet[(x >> 16) % 16]));
+    }
+    for (int i = 0; i < 256; ++i) data.push_back(static_cast<std::uint8_t>(i));
+    return data;
+}
+
+Bytes from_hex(const std::string& hex) {
+    Bytes b;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        b.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return b;
+}
+
+const std::string dynamic_stream =
+    "78da3d5103145d3b10dcdab66ddbb66d06b56d1bffd7b66ddbb66ddb46bab379ed3de79e24bb83cd449132c628a394"
+    "75"
+    "bc6ae51429e5b4569a3fc32b7a4a1b14198b3a60c410e700d6d672837164b425c760651cce20592fa12cb3d1d182e3"
+    "2e"
+    "4421c97429328ea7b0ac8b230b5890ac65092227fa5e00c8bf54d1f0568e880598a6b14adfc00e77d3fa1f4ca60f98"
+    "a3"
+    "4fe8b109d832069cc4c008d83919de0740ceca9da08020a4e14760247098405c9d787923ef06aaf55338838ef105e5"
+    "af"
+    "a6a14a32b809702c05d4396a8203610cf677d8212c270fa77d14c4e1c15ef231783d6d656fe52014654846f1776553"
+    "89"
+    "868178844040fca6fce30a3e37f255408d9f0b669c00eabc27c1389153123e18142468b0e02142860a1d266cb8f011"
+    "22"
+    "468a1c256ab4e83162c68a1d276ebcf80912264a9c2469b2e42952a64a9d266dbaf4193266ca9c256bb6ec3972e6ca"
+    "9d"
+    "276fbefc050a162a5ca468b1e2254a962a5da66cb9f2152a56aa5ca56ab5ea356ad6aa5da76ebdfa0d1a366a8cf49a"
+    "34"
+    "6dd6bc45cb56addbb46dd7be43c74e9dbb74edd6bd47cf5ebdfbf4edd77fc0c04183870c1d367cc4c851a3fffb7fcc"
+    "d8"
+    "71e3274c9c3479cad469d367cc9c357bcedc79f3172c5cb478c9d265cb57ac5cb57acdda75eb376cdcb479cbd66ddb"
+    "77"
+    "ecdcb57bcfde7dfb0f1c3c74f8c8d163c74f9c3c75faccd973e72f5cbc74f9cad56bd76fdcbc75fbcedd7bf71f3c7c"
+    "f4"
+    "f8c9d367cf5fbc7cf5facddb77ef3f7cfcf4f9cbd76fdf7ffcfcf5dbfd0131086e80";
+
+TEST(Inflate, DecodesEveryKindOfBlockAndFailsOnAnyCut) {
+    const Bytes data = dynamic_data();
+    const Bytes dynamic = from_hex(dynamic_stream);
+    Bytes runs(3000, 7);
+    for (std::size_t i = 0; i < runs.size(); i += 97) runs[i] = static_cast<std::uint8_t>(i);
+    Bytes big(70000);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7);
+    const struct {
+        const char* what;
+        Bytes stream;
+        Bytes data;
+    } cases[] = {
+        {"dynamic codes", dynamic, data},
+        {"fixed codes with matches", iconfix::fixed_zlib(runs), runs},
+        {"stored blocks", iconfix::stored_zlib(big), big},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes out(c.data.size());
+        ASSERT_TRUE(inflate_zlib(c.stream, out));
+        EXPECT_EQ(out, c.data);
+        // Expecting one byte more or less fails, as does every cut and a
+        // wrong check sum.
+        Bytes shorter(c.data.size() - 1), longer(c.data.size() + 1);
+        EXPECT_FALSE(inflate_zlib(c.stream, shorter));
+        EXPECT_FALSE(inflate_zlib(c.stream, longer));
+        // (Some 300 cuts and damages spread over each stream.)
+        const std::size_t step = c.stream.size() / 300 + 1;
+        Bytes bad_sum = c.stream;
+        bad_sum.back() ^= 1;
+        EXPECT_FALSE(inflate_zlib(bad_sum, out));
+        for (std::size_t n = 0; n < c.stream.size(); n += step)
+            ASSERT_FALSE(inflate_zlib(std::span(c.stream).first(n), out)) << n << " bytes";
+        // Damage anywhere gives an answer, never a fault.
+        for (std::size_t at = 0; at < c.stream.size(); at += step) {
+            Bytes damaged = c.stream;
+            damaged[at] ^= 0x5A;
+            inflate_zlib(damaged, out);
+        }
+    }
+}
+
+TEST(Inflate, RefusesBadHeadersAndBlocks) {
+    const Bytes good = iconfix::fixed_zlib(Bytes(10, 1));
+    Bytes out(10);
+    auto with = [&](std::size_t at, std::uint8_t v) {
+        Bytes b = good;
+        b[at] = v;
+        return b;
+    };
+    const struct {
+        const char* what;
+        Bytes stream;
+    } cases[] = {
+        {"nothing", {}},
+        {"method 7", with(0, 0x77)},
+        {"a 64 KB window", with(0, 0x88)},
+        {"a bad header check", with(1, 0x02)},
+        {"a preset dictionary", {0x78, 0xBB, 0, 0, 0, 0, 0x01, 0x00, 0xFF, 0xFF}},
+        {"block type 3", {0x78, 0x01, 0x07}},
+        {"a stored length whose inverse is wrong",
+         {0x78, 0x01, 0x01, 10, 0, 0xF5, 0xF0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"a distance before the start", {0x78, 0x01, 0x03, 0x02, 0x00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(inflate_zlib(c.stream, out));
+    }
+}
+
+// A picture for each form, within what the form holds.
+std::uint32_t colours_at(int x, int y) {
+    return 0xFF000000u | static_cast<std::uint32_t>(x * 8 & 255) << 16 |
+           static_cast<std::uint32_t>(y * 7 & 255) << 8 |
+           static_cast<std::uint32_t>((x ^ y) * 5 & 255);
+}
+std::uint32_t with_alpha(int x, int y) {
+    return (colours_at(x, y) & 0xFFFFFF) | static_cast<std::uint32_t>((x * 8 + y * 3) & 255) << 24;
+}
+iconfix::PixelAt grey_levels(int depth) {
+    return [depth](int x, int y) {
+        const std::uint32_t levels = depth >= 8 ? 256 : 1u << depth;
+        const std::uint32_t v =
+            static_cast<std::uint32_t>(x + 3 * y) % levels * (255 / (levels - 1));
+        return 0xFF000000u | v * 0x010101u;
+    };
+}
+
+struct PngCase {
+    const char* what;
+    iconfix::PngForm form;
+    iconfix::PixelAt picture;
+};
+
+std::vector<PngCase> png_cases() {
+    const iconfix::PixelAt keyed = [](int x, int y) {
+        return (x + y) % 3 ? colours_at(x, y) : 0x00123456u;
+    };
+    const iconfix::PixelAt grey_keyed = [](int x, int y) {
+        return (x + y) % 3 ? 0xFF000000u | static_cast<std::uint32_t>(x * 8 & 255) * 0x010101u
+                           : 0x00121212u;
+    };
+    const iconfix::PixelAt few = [](int x, int y) {
+        static const std::uint32_t four[] = {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFFFF0000};
+        return four[(x / 3 + y) % 4];
+    };
+    const iconfix::PixelAt grey_alpha = [](int x, int y) {
+        return static_cast<std::uint32_t>(y * 8 & 255) << 24 |
+               static_cast<std::uint32_t>(x * 8 & 255) * 0x010101u;
+    };
+    std::vector<PngCase> cases = {
+        {"RGBA, 8 bits", {6, 8}, with_alpha},
+        {"RGBA, 16 bits", {6, 16}, with_alpha},
+        {"RGBA, stored", {6, 8, false, false}, with_alpha},
+        {"RGBA, interlaced", {6, 8, true}, with_alpha},
+        {"RGB, 8 bits", {2, 8}, colours_at},
+        {"RGB, 16 bits, interlaced", {2, 16, true}, colours_at},
+        {"RGB with a key colour", {2, 8, false, true, true}, keyed},
+        {"RGB, 16 bits, with a key colour", {2, 16, false, true, true}, keyed},
+        {"grey and alpha, 8 bits", {4, 8}, grey_alpha},
+        {"grey and alpha, 16 bits", {4, 16}, grey_alpha},
+        {"grey with a key", {0, 8, false, true, true}, grey_keyed},
+        {"palette, 8 bits", {3, 8}, few},
+        {"palette, 4 bits", {3, 4}, few},
+        {"palette, 2 bits, interlaced", {3, 2, true}, few},
+        {"palette, 1 bit",
+         {3, 1},
+         [](int x, int y) { return (x + y) % 2 ? 0xFF00FF00u : 0x40000000u; }},
+    };
+    for (int depth : {1, 2, 4, 8, 16})
+        cases.push_back({depth == 1   ? "grey, 1 bit"
+                         : depth == 2 ? "grey, 2 bits"
+                         : depth == 4 ? "grey, 4 bits"
+                         : depth == 8 ? "grey, 8 bits"
+                                      : "grey, 16 bits",
+                         {0, depth},
+                         grey_levels(depth)});
+    return cases;
+}
+
+// A PNG image draws as a 32-bit bitmap of the same picture, blended (the
+// bitmap path is held to the platform's drawing), at the icon size and
+// stretched from other sizes.
+TEST(IconFile, PngImagesDrawAsTheSamePictureInABitmap) {
+    for (const PngCase& c : png_cases())
+        for (int size : {32, 20, 48, 33}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << size << " by " << size);
+            const Bytes png = iconfix::png_of(size, size, c.picture, c.form);
+            // Opaque everywhere is still alpha to the platform: blended,
+            // the alpha stretched with the colour.
+            const Bytes bitmap = iconfix::image(size, 32, {}, c.picture);
+            ASSERT_TRUE(platform_may_read_image(png));
+            for (std::uint32_t background : {grey, 0x000000u, 0xFFFFFFu}) {
+                std::vector<std::uint32_t> ours(40 * 40, background), theirs = ours;
+                ASSERT_EQ(draw_icon_image(png, want32, ours.data(), 40, 40, 4, 4),
+                          IconStatus::Found);
+                ASSERT_EQ(draw_icon_image(bitmap, want32, theirs.data(), 40, 40, 4, 4),
+                          IconStatus::Found);
+                ASSERT_EQ(ours, theirs) << std::hex << background;
+            }
+        }
+}
+
+// Damaged PNG images draw nothing and are left to the platform, whose
+// reader is given them only when their chunks are whole.
+TEST(IconFile, DamagedPngImagesDrawNothing) {
+    const iconfix::PngForm rgba{6, 8};
+    const Bytes good = iconfix::png_of(32, 32, with_alpha, rgba);
+    // The header chunk's fields: width at 16, height at 20, depth 24,
+    // colour type 25, interlace 28; the first picture chunk's data at 41
+    // (none of the fixture's images has a palette).
+    auto changed = [](Bytes b, std::size_t at, std::uint8_t v) {
+        b[at] = v;
+        return b;
+    };
+    auto replace_chunk = [](const Bytes& png, const char* type, const Bytes& data) {
+        // The image with its chunk of `type` swapped for `data`.
+        Bytes out(png.begin(), png.begin() + 8);
+        for (std::size_t at = 8; at + 12 <= png.size();) {
+            const std::size_t n = static_cast<std::size_t>(png[at]) << 24 | png[at + 1] << 16 |
+                                  png[at + 2] << 8 | png[at + 3];
+            const std::string t(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+            if (t == type)
+                iconfix::put_png_chunk(out, type, data);
+            else
+                out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at),
+                           png.begin() + static_cast<std::ptrdiff_t>(at + 12 + n));
+            at += 12 + n;
+        }
+        return out;
+    };
+    const Bytes palette = iconfix::png_of(
+        32, 32, [](int x, int) { return x % 2 ? 0xFF0000FFu : 0xFF00FF00u; }, {3, 8});
+    const struct {
+        const char* what;
+        Bytes image;
+        bool whole;  // the platform may still be given it
+    } cases[] = {
+        {"one row more than the data holds", changed(good, 23, 33), true},
+        {"one row fewer than the data holds", changed(good, 23, 31), true},
+        {"one column more", changed(good, 19, 33), true},
+        {"a picture chunk cut short",
+         replace_chunk(good, "IDAT", Bytes(good.begin() + 41, good.begin() + 60)), true},
+        {"no picture data", replace_chunk(good, "IDAT", {}), true},
+        // The last byte before the second picture chunk's check and the end
+        // chunk: the platform makes no icon of it.
+        {"a wrong zlib check sum",
+         changed(good, good.size() - 17, static_cast<std::uint8_t>(good[good.size() - 17] ^ 1)),
+         true},
+        {"a zlib header of another method", changed(good, 41, 0x79), true},
+        {"filter type 5 on the first row",
+         [&] {
+             const iconfix::PixelAt p = with_alpha;
+             Bytes raw;
+             for (int y = 0; y < 4; ++y) {
+                 raw.push_back(y == 0 ? 5 : 0);
+                 for (int x = 0; x < 16; ++x) raw.push_back(static_cast<std::uint8_t>(p(x, y)));
+             }
+             Bytes b = iconfix::png_of(4, 4, with_alpha, rgba);
+             return replace_chunk(b, "IDAT", iconfix::fixed_zlib(raw));
+         }(),
+         true},
+        {"an index past the palette", replace_chunk(palette, "PLTE", {0, 0, 255}), true},
+        {"a palette of 257 colours", replace_chunk(palette, "PLTE", Bytes(3 * 257, 9)), true},
+        {"a palette of 2 bytes", replace_chunk(palette, "PLTE", {1, 2}), true},
+        {"more alphas than colours", replace_chunk(palette, "tRNS", Bytes(3, 0x80)), true},
+        {"every pixel transparent",
+         iconfix::png_of(
+             32, 32, [](int, int) { return 0x00FFFFFFu; }, rgba),
+         true},
+        {"a chunk length past the end", changed(good, 33, 0x7F), false},
+        {"no end chunk", Bytes(good.begin(), good.end() - 12), false},
+        {"width 0", changed(changed(good, 18, 0), 19, 0), false},
+        {"1025 wide", changed(changed(good, 18, 4), 19, 1), false},
+        {"768 by 768: too many pixels", changed(changed(changed(good, 18, 3), 22, 3), 19, 0),
+         false},
+        {"2 gigapixels wide", changed(good, 16, 0x7F), false},
+        {"colour type 6 at 4 bits", changed(good, 24, 4), false},
+        {"colour type 1", changed(good, 25, 1), false},
+        {"interlace method 2", changed(good, 28, 2), false},
+        {"the signature alone", Bytes(good.begin(), good.begin() + 8), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint32_t> pixels(32 * 32, grey);
+        EXPECT_EQ(draw_icon_image(c.image, want32, pixels.data(), 32, 32, 0, 0),
+                  IconStatus::Unknown);
+        EXPECT_EQ(pixels, std::vector<std::uint32_t>(32 * 32, grey));
+        EXPECT_EQ(platform_may_read_image(c.image), c.whole);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -474,6 +475,229 @@ inline Bytes png_image(std::uint32_t width, std::uint32_t height, std::uint32_t 
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, filters, no interlace
     put_png_chunk(b, "IHDR", header);
     put_png_chunk(b, "IDAT", z);
+    put_png_chunk(b, "IEND", {});
+    return b;
+}
+
+inline std::uint32_t adler32(const Bytes& raw) {
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t v : raw) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    return b << 16 | a;
+}
+
+// A zlib stream of `raw` in one block of the fixed codes: runs of a byte
+// as matches at distance 1, everything else as literals.
+inline Bytes fixed_zlib(const Bytes& raw) {
+    Bytes z = {0x78, 0x01};
+    std::uint32_t buffer = 0;
+    int count = 0;
+    auto bits = [&](std::uint32_t v, int n) {  // least significant bit first
+        buffer |= v << count;
+        count += n;
+        while (count >= 8) {
+            z.push_back(static_cast<std::uint8_t>(buffer));
+            buffer >>= 8;
+            count -= 8;
+        }
+    };
+    auto code = [&](std::uint32_t c, int n) {  // Huffman codes go most significant bit first
+        for (int i = n - 1; i >= 0; --i) bits((c >> i) & 1, 1);
+    };
+    auto symbol = [&](std::uint32_t s) {
+        if (s < 144)
+            code(0x30 + s, 8);
+        else if (s < 256)
+            code(0x190 + s - 144, 9);
+        else if (s < 280)
+            code(s - 256, 7);
+        else
+            code(0xC0 + s - 280, 8);
+    };
+    static constexpr std::uint16_t base[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                             15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                             67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr std::uint8_t extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    bits(1, 1);  // the last block
+    bits(1, 2);  // fixed codes
+    for (std::size_t i = 0; i < raw.size();) {
+        std::size_t run = 0;
+        while (i > 0 && i + run < raw.size() && raw[i + run] == raw[i - 1] && run < 258) ++run;
+        if (run >= 3) {
+            int k = 28;
+            while (base[k] > run) --k;
+            symbol(257 + static_cast<std::uint32_t>(k));
+            bits(static_cast<std::uint32_t>(run - base[k]), extra[k]);
+            code(0, 5);  // distance 1
+            i += run;
+        } else {
+            symbol(raw[i++]);
+        }
+    }
+    symbol(256);
+    if (count) bits(0, 8 - count);
+    put32_big(z, adler32(raw));
+    return z;
+}
+
+// A zlib stream of `raw` in stored blocks of at most 65535 bytes.
+inline Bytes stored_zlib(const Bytes& raw) {
+    Bytes z = {0x78, 0x01};
+    for (std::size_t at = 0; at < raw.size();) {
+        const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
+        z.push_back(at + n == raw.size() ? 1 : 0);
+        put16(z, static_cast<std::uint32_t>(n));
+        put16(z, static_cast<std::uint32_t>(~n & 0xFFFF));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    }
+    put32_big(z, adler32(raw));
+    return z;
+}
+
+// A PNG image of `picture` (0xAARRGGBB, which the form must be able to
+// hold: grey for the grey types, at most 2^depth colours for a palette,
+// alpha 255 or the key colour's 0 for the types without alpha) in the given
+// colour type and depth, every row filtered with filter (row % 5), its
+// picture data compressed or stored.
+struct PngForm {
+    int colour_type = 6;
+    int depth = 8;
+    bool interlaced = false;
+    bool compressed = true;
+    bool keyed = false;  // types 0 and 2: pixels of alpha 0 are the key colour 0x123456
+};
+
+inline Bytes png_of(int width, int height, const PixelAt& picture, PngForm f) {
+    const int channels = f.colour_type == 2   ? 3
+                         : f.colour_type == 4 ? 2
+                         : f.colour_type == 6 ? 4
+                                              : 1;
+    std::vector<std::uint32_t> palette;
+    auto index_of = [&](std::uint32_t c) {
+        const auto at = std::find(palette.begin(), palette.end(), c);
+        if (at != palette.end()) return static_cast<std::uint32_t>(at - palette.begin());
+        palette.push_back(c);
+        return static_cast<std::uint32_t>(palette.size() - 1);
+    };
+    const std::uint32_t key = 0x123456;
+    // The samples of a pixel at the image's depth.
+    auto samples = [&](std::uint32_t c) {
+        std::uint32_t a = c >> 24, r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+        if (f.keyed && a == 0) {
+            r = key >> 16 & 255;
+            g = key >> 8 & 255;
+            b = key & 255;
+        }
+        auto at_depth = [&](std::uint32_t v) {
+            return f.depth == 16 ? v * 257 : f.depth < 8 ? v >> (8 - f.depth) : v;
+        };
+        switch (f.colour_type) {
+        case 0:
+            return std::vector<std::uint32_t>{at_depth(r)};
+        case 2:
+            return std::vector<std::uint32_t>{at_depth(r), at_depth(g), at_depth(b)};
+        case 3:
+            return std::vector<std::uint32_t>{index_of(c)};
+        case 4:
+            return std::vector<std::uint32_t>{at_depth(r), at_depth(a)};
+        default:
+            return std::vector<std::uint32_t>{at_depth(r), at_depth(g), at_depth(b), at_depth(a)};
+        }
+    };
+    const std::size_t bpp = std::max(1, channels * f.depth / 8);
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const std::vector<Pass> passes =
+        f.interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                     : std::vector<Pass>{{0, 0, 1, 1}};
+    Bytes raw;
+    for (const Pass& p : passes) {
+        const int w = width > p.x0 ? (width - p.x0 + p.dx - 1) / p.dx : 0;
+        const int rows = height > p.y0 ? (height - p.y0 + p.dy - 1) / p.dy : 0;
+        if (!w || !rows) continue;
+        const std::size_t n = (static_cast<std::size_t>(w) * channels * f.depth + 7) / 8;
+        Bytes above(n, 0);
+        for (int r = 0; r < rows; ++r) {
+            Bytes row(n, 0);
+            for (int k = 0; k < w; ++k) {
+                const auto s = samples(picture(p.x0 + k * p.dx, p.y0 + r * p.dy));
+                for (int c = 0; c < channels; ++c) {
+                    const std::size_t i = static_cast<std::size_t>(k) * channels + c;
+                    if (f.depth == 16) {
+                        row[2 * i] = static_cast<std::uint8_t>(s[c] >> 8);
+                        row[2 * i + 1] = static_cast<std::uint8_t>(s[c]);
+                    } else if (f.depth == 8) {
+                        row[i] = static_cast<std::uint8_t>(s[c]);
+                    } else {
+                        const std::size_t bit = i * f.depth;
+                        row[bit / 8] |= static_cast<std::uint8_t>(s[c] << (8 - f.depth - bit % 8));
+                    }
+                }
+            }
+            const int filter = r % 5;
+            raw.push_back(static_cast<std::uint8_t>(filter));
+            for (std::size_t i = 0; i < n; ++i) {
+                const int left = i >= bpp ? row[i - bpp] : 0, up = r ? above[i] : 0;
+                const int corner = i >= bpp && r ? above[i - bpp] : 0;
+                int predicted = 0;
+                if (filter == 1) predicted = left;
+                if (filter == 2) predicted = up;
+                if (filter == 3) predicted = (left + up) / 2;
+                if (filter == 4) {
+                    const int q = left + up - corner;
+                    const int pa = std::abs(q - left), pb = std::abs(q - up),
+                              pc = std::abs(q - corner);
+                    predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+                }
+                raw.push_back(static_cast<std::uint8_t>(row[i] - predicted));
+            }
+            above = row;
+        }
+    }
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    put32_big(header, static_cast<std::uint32_t>(width));
+    put32_big(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(),
+                  {static_cast<std::uint8_t>(f.depth), static_cast<std::uint8_t>(f.colour_type), 0,
+                   0, static_cast<std::uint8_t>(f.interlaced)});
+    put_png_chunk(b, "IHDR", header);
+    if (f.colour_type == 3) {
+        Bytes plte, trns;
+        for (std::uint32_t c : palette) {
+            plte.insert(plte.end(),
+                        {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                         static_cast<std::uint8_t>(c)});
+            trns.push_back(static_cast<std::uint8_t>(c >> 24));
+        }
+        put_png_chunk(b, "PLTE", plte);
+        put_png_chunk(b, "tRNS", trns);
+    }
+    if (f.keyed) {
+        // The key as 16-bit samples at the image's depth: grey takes the red.
+        Bytes trns;
+        for (int c = 0; c < (f.colour_type == 0 ? 1 : 3); ++c) {
+            const std::uint32_t v = key >> (16 - 8 * c) & 255;
+            const std::uint32_t at_depth = f.depth == 16 ? v * 257
+                                           : f.depth < 8 ? v >> (8 - f.depth)
+                                                         : v;
+            trns.push_back(static_cast<std::uint8_t>(at_depth >> 8));
+            trns.push_back(static_cast<std::uint8_t>(at_depth));
+        }
+        put_png_chunk(b, "tRNS", trns);
+    }
+    // The picture data in two chunks, as encoders split it.
+    const Bytes z = f.compressed ? fixed_zlib(raw) : stored_zlib(raw);
+    const std::size_t half = z.size() / 2;
+    put_png_chunk(b, "IDAT", Bytes(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(half)));
+    put_png_chunk(b, "IDAT", Bytes(z.begin() + static_cast<std::ptrdiff_t>(half), z.end()));
     put_png_chunk(b, "IEND", {});
     return b;
 }

@@ -87,13 +87,76 @@ TEST(LaunchRules, TheRequestComesFromTheCellsRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const LaunchRequest r = launch_request(menus, "M", c.cell, c.dropped, c.shift);
+        const LaunchRequest r =
+            launch_request(SectionView(menus.read_section("M")), c.cell, c.dropped, c.shift);
         EXPECT_EQ(r.letter, c.want.letter);
         EXPECT_EQ(r.program, c.want.program);
         EXPECT_EQ(r.show, c.want.show);
         EXPECT_EQ(r.directory, c.want.directory);
         EXPECT_EQ(r.parameters, c.want.parameters);
         EXPECT_EQ(r.verb, c.want.verb);
+    }
+}
+
+// Which requests go to the program itself, and the command line it gets.
+TEST(LaunchRules, OnlyProgramFilesByFullPathStartDirectly) {
+    struct Case {
+        const char* what;
+        std::string program;
+        std::string directory;
+        std::string verb;
+        bool is_file;
+        bool want;
+    } cases[] = {
+        {"a program file", "C:\\TOOLS\\EDIT.EXE", "C:\\TOOLS", "open", true, true},
+        {"lower case, blanks in the path", "c:\\my tools\\a b.exe", "c:\\my tools", "open", true,
+         true},
+        {"a network path", "\\\\srv\\share\\EDIT.EXE", "\\\\srv\\share", "open", true, true},
+        {"no directory", "C:\\EDIT.EXE", "", "open", true, true},
+        {"the print verb", "C:\\TOOLS\\EDIT.EXE", "C:\\TOOLS", "print", true, false},
+        {"no such file", "C:\\TOOLS\\EDIT.EXE", "C:\\TOOLS", "open", false, false},
+        {"a document", "C:\\NOTES.TXT", "C:\\", "open", true, false},
+        {"a DOS program", "C:\\TOOLS\\EDIT.COM", "C:\\TOOLS", "open", true, false},
+        {"a batch file", "C:\\TOOLS\\GO.BAT", "C:\\TOOLS", "open", true, false},
+        {"a command script", "C:\\TOOLS\\GO.CMD", "C:\\TOOLS", "open", true, false},
+        {"a PIF", "C:\\TOOLS\\EDIT.PIF", "C:\\TOOLS", "open", true, false},
+        {"a shortcut", "C:\\TOOLS\\EDIT.LNK", "C:\\TOOLS", "open", true, false},
+        {"a name ending in a dot", "C:\\EDIT.EXE.", "", "open", true, false},
+        {"an extension that only begins with .exe", "C:\\EDIT.EXEC", "", "open", true, false},
+        {"a dot in a directory only", "C:\\A.EXE\\EDIT", "", "open", true, false},
+        {"a bare name: the shell searches", "EDIT.EXE", "", "open", true, false},
+        {"a relative path", "TOOLS\\EDIT.EXE", "", "open", true, false},
+        {"relative to the drive's current directory", "C:EDIT.EXE", "", "open", true, false},
+        {"rooted without a drive", "\\TOOLS\\EDIT.EXE", "", "open", true, false},
+        {"forward slashes", "C:/TOOLS/EDIT.EXE", "", "open", true, false},
+        {"a device path", "\\\\?\\C:\\EDIT.EXE", "", "open", true, false},
+        {"quoted", "\"C:\\EDIT.EXE\"", "", "open", true, false},
+        {"a relative working directory", "C:\\TOOLS\\EDIT.EXE", "WORK", "open", true, false},
+    };
+    for (const auto& c : cases) {
+        LaunchRequest r;
+        r.program = c.program;
+        r.directory = c.directory;
+        r.verb = c.verb;
+        EXPECT_EQ(starts_directly(r, c.is_file), c.want) << c.what << ": " << c.program;
+    }
+}
+
+TEST(LaunchRules, TheDirectCommandLineIsTheShells) {
+    struct Case {
+        std::string program, parameters, want;
+    } cases[] = {
+        {"C:\\A.EXE", "", "\"C:\\A.EXE\""},
+        {"C:\\my tools\\a b.exe", "/x 50% \"a b\" %1",
+         "\"C:\\my tools\\a b.exe\" /x 50% \"a b\" %1"},
+        // Dropped files without arguments: the parameters begin with a blank.
+        {"C:\\A.EXE", " C:\\A.TXT ", "\"C:\\A.EXE\"  C:\\A.TXT "},
+    };
+    for (const auto& c : cases) {
+        LaunchRequest r;
+        r.program = c.program;
+        r.parameters = c.parameters;
+        EXPECT_EQ(direct_command_line(r), c.want);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -234,6 +235,130 @@ TEST(IconFileOnThePlatform, MadeUpImagesDrawAsDrawIcon) {
     DeleteFileA(ico.c_str());
 }
 
+// Images of other sizes than the icon's, and PNG images of every colour
+// type, made into icons of several sizes: the platform stretches them when
+// it makes the icon, and the reader must draw what DrawIconEx then draws.
+TEST(IconFileOnThePlatform, StretchedAndPngImagesDrawAsThePlatformDraws) {
+    auto picture = [](int x, int y) {
+        return static_cast<std::uint32_t>((x * 8 + y * 3) & 255) << 24 |
+               static_cast<std::uint32_t>(x * 8 & 255) << 16 |
+               static_cast<std::uint32_t>(y * 7 & 255) << 8 |
+               static_cast<std::uint32_t>((x ^ y) * 5 & 255);
+    };
+    auto opaque = [&](int x, int y) { return 0xFF000000u | picture(x, y); };
+    auto grey = [](int x, int y) {
+        return 0xFF000000u | static_cast<std::uint32_t>((x + 3 * y) % 4 * 85) * 0x010101u;
+    };
+    auto few = [](int x, int y) {
+        static const std::uint32_t four[] = {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFFFF0000};
+        return four[(x / 3 + y) % 4];
+    };
+    auto keyed = [&](int x, int y) { return (x + y) % 3 ? opaque(x, y) : 0x00123456u; };
+    auto ring = [](int x, int y) { return x < 3 || y < 3 || (x + y) % 7 == 0; };
+    auto index = [](std::uint32_t n) {
+        return [n](int x, int y) { return static_cast<std::uint32_t>(x * 5 + y * 3) % n; };
+    };
+    std::vector<std::uint32_t> c16(16), c256(256);
+    for (std::uint32_t i = 0; i < 16; ++i) c16[i] = i * 0x0F1F2F;
+    for (std::uint32_t i = 0; i < 256; ++i) c256[i] = (i * 0x010305) & 0xFFFFFF;
+    struct Case {
+        std::string what;
+        iconfix::Bytes image;
+        bool wine_differs = false;
+    };
+    std::vector<Case> cases;
+    for (int n : {16, 20, 31, 33, 48, 64, 100}) {
+        const std::string at = " at " + std::to_string(n);
+        cases.push_back({"1 bit" + at, iconfix::image(n, 1, {0x000000, 0xFFFFFF}, index(2), ring)});
+        cases.push_back({"4 bits" + at, iconfix::image(n, 4, c16, index(16), ring)});
+        cases.push_back({"8 bits" + at, iconfix::image(n, 8, c256, index(256), ring)});
+        cases.push_back({"24 bits" + at, iconfix::image(n, 24, {}, opaque, ring)});
+        cases.push_back({"32 bits" + at, iconfix::image(n, 32, {}, picture, ring)});
+        cases.push_back({"32 bits, one pixel of alpha" + at,
+                         iconfix::image(
+                             n, 32, {},
+                             [](int x, int y) {
+                                 return (x == 1 && y == 0 ? 0x01000000u : 0u) |
+                                        static_cast<std::uint32_t>(x * 8 & 255) << 8;
+                             },
+                             ring)});
+    }
+    // Wine 8 makes RGB images (colour type 2) with red and blue swapped,
+    // ignores their key colour and stretches them otherwise, and makes
+    // coloured pixels of a grey image of fewer than 8 bits whose rows end
+    // inside a byte (2 bits, 37 wide); the reader draws the colours the
+    // image holds. It makes no icon of 16-bit RGB or RGBA images at all.
+    auto wine_differs = [](const iconfix::PngForm& f, int width) {
+        return f.colour_type == 2 || (f.colour_type == 0 && f.depth < 8 && width * f.depth % 8);
+    };
+    const struct {
+        const char* what;
+        iconfix::PngForm form;
+        iconfix::PixelAt picture;
+    } pngs[] = {
+        {"PNG RGBA", {6, 8}, picture},
+        {"PNG RGBA, 16 bits, interlaced", {6, 16, true}, picture},
+        {"PNG RGB", {2, 8}, opaque},
+        {"PNG RGB, a key colour", {2, 8, false, true, true}, keyed},
+        {"PNG RGB, 16 bits", {2, 16}, opaque},
+        {"PNG grey, 2 bits", {0, 2}, grey},
+        {"PNG grey, 16 bits", {0, 16}, grey},
+        {"PNG grey and alpha",
+         {4, 8},
+         [](int x, int y) {
+             return static_cast<std::uint32_t>(y * 8 & 255) << 24 |
+                    static_cast<std::uint32_t>(x * 8 & 255) * 0x010101u;
+         }},
+        {"PNG palette, 4 bits", {3, 4}, few},
+        {"PNG palette, 1 bit, interlaced",
+         {3, 1, true},
+         [](int x, int y) { return (x + y) % 2 ? 0xFF00FF00u : 0x40000000u; }},
+    };
+    for (const auto& p : pngs)
+        for (auto [w, h] : {std::pair{32, 32}, {48, 48}, {20, 20}, {37, 53}, {256, 256}})
+            cases.push_back(
+                {std::string(p.what) + " at " + std::to_string(w) + "x" + std::to_string(h),
+                 iconfix::png_of(w, h, p.picture, p.form), wine_differs(p.form, w)});
+    int checked = 0;
+    for (const Case& c : cases)
+        for (int size : {32, 16, 48}) {
+            SCOPED_TRACE(c.what + ", icon size " + std::to_string(size));
+            HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(c.image.data()),
+                                                  static_cast<DWORD>(c.image.size()), TRUE,
+                                                  0x00030000, size, size, LR_DEFAULTCOLOR);
+            if (!icon || c.wine_differs) {
+                if (!icon)
+                    std::printf("%s, icon size %d: the platform makes no icon\n", c.what.c_str(),
+                                size);
+                Pixels ours = face(side);
+                EXPECT_EQ(vimbrel::draw_icon_image(c.image, {size, 32}, ours.data(), side, side,
+                                                   inset, inset),
+                          IconStatus::Found);
+                if (icon) DestroyIcon(icon);
+                continue;
+            }
+            for (const Pixels& background : {face(side), pattern(side)}) {
+                Picture pic(side);
+                pic.fill(background);
+                DrawIconEx(pic.dc(), inset, inset, icon, 0, 0, 0, nullptr, DI_NORMAL);
+                Pixels ours = background;
+                ASSERT_EQ(vimbrel::draw_icon_image(c.image, {size, 32}, ours.data(), side, side,
+                                                   inset, inset),
+                          IconStatus::Found);
+                const Pixels theirs = pic.pixels();
+                const auto at = std::mismatch(ours.begin(), ours.end(), theirs.begin());
+                EXPECT_TRUE(at.first == ours.end())
+                    << "first at (" << (at.first - ours.begin()) % side << ","
+                    << (at.first - ours.begin()) / side << "): ours " << std::hex << *at.first
+                    << ", the platform's " << *at.second << ", background "
+                    << background[static_cast<std::size_t>(at.first - ours.begin())];
+            }
+            DestroyIcon(icon);
+            ++checked;
+        }
+    std::printf("%d images and icon sizes drawn as the platform draws them\n", checked);
+}
+
 TEST(IconFileOnThePlatform, FilesWithoutSuchAnIconGiveNone) {
     const IconWant want = screen_want();
     const iconfix::Bytes image = iconfix::solid_image(0x123456);
@@ -331,7 +456,8 @@ TEST(IconFileOnThePlatform, SixteenBitProgramsAsExtractIconReadsThem) {
     DeleteFileA(path.c_str());
 }
 
-// Images the reader does not draw but lets the platform have: an icon the
+// Images the platform may be given (those the reader does not draw, and
+// the rest for a screen of fewer colours): an icon the
 // platform makes of one (at the system icon size) shows what it holds. The
 // platform may still refuse a form (Wine 8 refuses the version 4 and 5
 // headers); the cell then stays bare.
@@ -354,6 +480,7 @@ TEST(IconFileOnThePlatform, ImagesThePlatformMayReadDrawWhatTheyHold) {
          iconfix::with_bit_fields(iconfix::with_header_size(rgba, 124))},
         {"PNG", iconfix::png_image(32, 32, 0xFF00BB00)},
         {"PNG of 256 by 256", iconfix::png_image(256, 256, 0xFF00BB00)},
+        {"PNG of 194 by 313", iconfix::png_image(194, 313, 0xFF00BB00)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,21 +503,22 @@ TEST(IconFileOnThePlatform, ImagesThePlatformMayReadDrawWhatTheyHold) {
 
 // The programs and libraries of the Wine installation, every icon of each:
 // what the reader draws is what the shell's icon draws, and where the shell
-// finds no icon the reader finds none either.
+// finds no icon the reader finds none either. Among them are PNG images and
+// bitmaps of other sizes (winecfg.exe's icon 1, a 194 by 313 PNG picture;
+// 76 by 48 bitmaps of comdlg32.dll).
 TEST(IconFileOnThePlatform, EveryInstalledIconDrawsAsExtractIcon) {
     const IconWant want = screen_want();
     const std::string windows = winlib::windows_dir();
-    std::vector<std::string> files = {windows + "\\system32\\shell32.dll",
-                                      windows + "\\system32\\user32.dll",
-                                      windows + "\\system32\\comctl32.dll"};
-    for (const std::string& dir : {windows, windows + "\\system32"}) {
-        WIN32_FIND_DATAA found;
-        HANDLE h = FindFirstFileA((dir + "\\*.exe").c_str(), &found);
-        if (h == INVALID_HANDLE_VALUE) continue;
-        do files.push_back(dir + "\\" + found.cFileName);
-        while (FindNextFileA(h, &found));
-        FindClose(h);
-    }
+    std::vector<std::string> files;
+    for (const std::string& dir : {windows, windows + "\\system32"})
+        for (const char* pattern : {"\\*.exe", "\\*.dll", "\\*.cpl"}) {
+            WIN32_FIND_DATAA found;
+            HANDLE h = FindFirstFileA((dir + pattern).c_str(), &found);
+            if (h == INVALID_HANDLE_VALUE) continue;
+            do files.push_back(dir + "\\" + found.cFileName);
+            while (FindNextFileA(h, &found));
+            FindClose(h);
+        }
     int drawn = 0, left_to_platform = 0;
     for (const std::string& f : files) {
         const auto bytes = read_bytes(f);
@@ -423,7 +551,8 @@ TEST(IconFileOnThePlatform, EveryInstalledIconDrawsAsExtractIcon) {
     }
     std::printf("%zu files: %d icons drawn by the reader, %d left to the platform\n", files.size(),
                 drawn, left_to_platform);
-    EXPECT_GT(drawn, 100);
+    EXPECT_GT(drawn, 200);
+    EXPECT_EQ(left_to_platform, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Launching from a real menu: the test peer records the command line, the
 // directory and the show command it was started with.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,96 @@ TEST_F(Launch, PassesArgumentsWorkingDirectoryAndShowCommand) {
     }
 }
 
+// What the shell itself gives a program for a request, run from `cwd` (the
+// directory the menu program was started in).
+void shell_start(const std::string& program, const std::string& parameters,
+                 const std::string& directory, int show, const std::string& cwd) {
+    char own[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, own);
+    SetCurrentDirectoryA(cwd.c_str());
+    SHELLEXECUTEINFOA se{};
+    se.cbSize = sizeof se;
+    se.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    se.lpVerb = "open";
+    se.lpFile = program.c_str();
+    se.lpParameters = parameters.c_str();
+    se.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+    se.nShow = show;
+    EXPECT_TRUE(ShellExecuteExA(&se)) << "the shell did not start " << program;
+    if (se.hProcess) CloseHandle(se.hProcess);
+    SetCurrentDirectoryA(own);
+}
+
+// Programs the menu may start itself and those it leaves to the shell: the
+// peer records the same whichever way it went.
+TEST_F(Launch, StartsProgramsAsTheShellDoes) {
+    const std::string dir = fresh_dir("as shell");
+    const std::string tools = dir + "\\my tools";
+    CreateDirectoryA(tools.c_str(), nullptr);
+    Peer dos = make_peer(dir, "dos");
+    ASSERT_TRUE(CopyFileA(dos.exe().c_str(), (dir + "\\dos.com").c_str(), FALSE));
+    struct Case {
+        const char* what;
+        Peer peer;
+        std::string program;  // "Icon A"
+        Keys keys;
+        std::string directory;  // what the shell is given
+        std::string parameters;
+        int show;
+    } cases[] = {
+        {"blanks in the path, arguments, minimized",
+         make_peer(tools, "a b"),
+         tools + "\\a b.exe",
+         {{"Arguments", "/x 50% \"a b\" %1"}, {"RunMin", "1"}},
+         tools,
+         "/x 50% \"a b\" %1",
+         SW_SHOWMINIMIZED},
+        {"upper case, a step back in the path, a working directory",
+         make_peer(dir, "UP"),
+         tools + "\\..\\UP.EXE",
+         {{"WorkingDir", tools}},
+         tools,
+         "",
+         SW_SHOWNORMAL},
+        {"a working directory that does not exist",
+         make_peer(dir, "nodir"),
+         dir + "\\nodir.exe",
+         {{"WorkingDir", dir + "\\nowhere"}},
+         dir + "\\nowhere",
+         "",
+         SW_SHOWNORMAL},
+        {"a program file the shell starts its own way",
+         dos,
+         dir + "\\dos.com",
+         {},
+         dir,
+         "",
+         SW_SHOWNORMAL},
+        {"a bare name", make_peer(tools, "bare"), "bare.exe", {}, "", "", SW_SHOWNORMAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menu m;
+        m.icons = {{c.program, c.keys}};
+        ASSERT_TRUE(write_menu(m));
+        OpenMenu o = open_menu(m, started_in(tools));
+        ASSERT_TRUE(o.window);
+        click_cell(m, 1);
+        ASSERT_TRUE(wait_done(c.peer)) << "the program did not start";
+        EXPECT_TRUE(o.process.wait_exit().has_value()) << "the menu did not end";
+        const auto from_menu = record_lines(c.peer);
+        delete_file(c.peer.record_path());
+        shell_start(c.program, c.parameters, c.directory, c.show, tools);
+        ASSERT_TRUE(wait_done(c.peer)) << "the shell did not start the program";
+        for (const char* key : {"cmdline=", "cwd=", "show="}) {
+            std::optional<std::string> menu_value;
+            for (const auto& l : from_menu)
+                if (l.rfind(key, 0) == 0) menu_value = l.substr(std::string(key).size());
+            EXPECT_EQ(menu_value, record_value(c.peer, key)) << key;
+        }
+    }
+}
+
 TEST_F(Launch, DroppedFilesFollowTheArguments) {
     const std::string dir = fresh_dir("drop");
     const std::string a = dir + "\\A.TXT", b = dir + "\\B.TXT";
@@ -207,6 +298,7 @@ TEST_F(Launch, FailuresAreReported) {
     const std::string dir = fresh_dir("fail");
     const std::string orphan = dir + "\\notes.vblnone";
     write_file(orphan, "no application opens this");
+    write_file(dir + "\\text.exe", "no program");
     const std::string no_application = "Unable to find an application for that document.";
     const std::string cannot_load =
         "An error has occurred.  Unable to load that application or document.";
@@ -218,6 +310,7 @@ TEST_F(Launch, FailuresAreReported) {
         {"a document without application", orphan, no_application},
         {"a program that is missing", dir + "\\missing.exe", cannot_load},
         {"an empty program", "", cannot_load},
+        {"a file named as a program that is none", dir + "\\text.exe", cannot_load},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
