@@ -1,0 +1,67 @@
+// Our Pommick as the end-to-end tests meet it: its settings file written
+// from a list of icons, its windows found, and the commands of its settings
+// window sent as the menu program sends them.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/peer_fixture.h"
+
+namespace e2e {
+
+inline constexpr char pommick_icon_class[] = "PommickIcon";
+inline constexpr char pommick_main_class[] = "PommickDesktop";
+inline constexpr int pommick_save_settings = 305, pommick_exit = 306, pommick_close_settings = 1;
+
+// One icon section: its keys in order.
+using PommickKeys = std::vector<std::pair<std::string, std::string>>;
+
+// POMMICK.INI with these icons; "NumIcons" says `count` when it is given.
+inline std::string pommick_text(const std::vector<PommickKeys>& icons, int count = -1) {
+    std::string t = "[General]\r\nNumIcons=" +
+                    std::to_string(count < 0 ? static_cast<int>(icons.size()) : count) + "\r\n";
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        t += "[Icon" + std::to_string(i) + "]\r\n";
+        for (const auto& [k, v] : icons[i]) t += k + "=" + v + "\r\n";
+    }
+    return t;
+}
+
+// A value of POMMICK.INI as the platform reads it; "\n" when it is not there.
+inline std::string pommick_ini_text(const std::string& section, const std::string& key) {
+    char buf[4096] = "";
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\n", buf, sizeof buf,
+                             pommick_ini_path().c_str());
+    return buf;
+}
+
+// Every window of the process, shown or not, of a class.
+inline std::vector<HWND> windows_of_class(DWORD pid, const std::string& cls) {
+    struct Find {
+        DWORD pid;
+        std::string cls;
+        std::vector<HWND> found;
+    } f{pid, cls, {}};
+    EnumWindows(
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            if (window_pid(hwnd) == f->pid && window_class(hwnd) == f->cls)
+                f->found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// Pommick's settings window: its dialog with the controls 305 and 306.
+inline HWND pommick_settings_window(DWORD pid) {
+    for (HWND d : windows_of_class(pid, "#32770"))
+        if (GetDlgItem(d, pommick_save_settings) && GetDlgItem(d, pommick_exit)) return d;
+    return nullptr;
+}
+
+}  // namespace e2e
