@@ -215,19 +215,4 @@ std::vector<SectionEntries> SectionScan::take() {
     return std::move(found_);
 }
 
-std::vector<SectionEntries> scan_sections(std::istream& in,
-                                          const std::vector<std::string_view>& names, bool comments,
-                                          std::size_t piece) {
-    SectionScan scan(names, comments);
-    std::string buf(std::max<std::size_t>(piece, 1), '\0');
-    while (!scan.done()) {
-        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-        const std::size_t got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        scan.feed(std::string_view(buf).substr(0, got));
-    }
-    scan.finish();
-    return scan.take();
-}
-
 }  // namespace vimbrel

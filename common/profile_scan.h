@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstddef>
-#include <istream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +77,7 @@ private:
 };
 
 // The wanted sections of a file's bytes read from `in` in pieces; a stream
-// that fails part way reads as what came before.
+// that fails part way reads as what came before (profile_scan_stream.cpp).
 std::vector<SectionEntries> scan_sections(std::istream& in,
                                           const std::vector<std::string_view>& names,
                                           bool comments = false,

@@ -29,8 +29,7 @@ Rect window_rect_of(HWND hwnd) {
 
 // Places the window from the origin of the menu's section as read by the caller.
 void place_from(MenuWindow& w, const SectionView& menu) {
-    const Point origin{menu.integer(origin_x_key, 0), menu.integer(origin_y_key, 0)};
-    move_menu_window(w, place_window(origin, w.input.count, w.input.direction));
+    move_menu_window(w, menu_window_rect(menu));
 }
 
 // The creation parameter is the MenuStart; the record lives until the
@@ -54,10 +53,11 @@ LRESULT on_create(MenuWindow& w) {
     w.normal_bitmap.reset(LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_NORMAL)));
     start_menu_input(w);
     start_caption_help(w);
-    // Placed before the window is first shown: moving the shown window
-    // costs a few milliseconds more under Wine, and without borders the
-    // copy of what lies below is taken before the window covers it.
-    place_from(w, menu);
+    // With borders the window was made where it stands. Without them it is
+    // placed before it is first shown, so that the copy of what lies below
+    // is taken before the window covers it (moving the shown window would
+    // also cost a few milliseconds more under Wine).
+    if (!w.icon_borders) place_from(w, menu);
     return 0;
 }
 
@@ -87,6 +87,18 @@ void on_nc_destroy(HWND hwnd, MenuWindow* w) {
     delete w;
 }
 
+// The class icon is given once the first picture is out: loading it costs
+// about 1.5 ms under Wine, which the picture need not wait for, and nothing
+// shows it before then (the menu has no caption; a task list shows it at
+// most a frame later).
+void give_class_icon(HWND hwnd) {
+    if (g_app.class_icon_given) return;
+    g_app.class_icon_given = true;
+    SetClassLongPtrA(
+        hwnd, GCLP_HICON,
+        reinterpret_cast<LONG_PTR>(LoadIconA(g_app.instance, MAKEINTRESOURCEA(IDI_MAIN))));
+}
+
 }  // namespace
 
 std::string menu_window_title(std::string_view menu_name) {
@@ -101,7 +113,6 @@ bool register_menu_class(HINSTANCE instance) {
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = menu_window_proc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = menu_class_name;
     return RegisterClassA(&wc) != 0;
@@ -119,6 +130,12 @@ void move_menu_window(MenuWindow& w, const Rect& r) {
     // Without borders nothing is erased: the icons are painted over what
     // lies below the window.
     if (!w.icon_borders) InvalidateRect(w.hwnd, nullptr, FALSE);
+}
+
+Rect menu_window_rect(const SectionView& menu) {
+    const Point origin{menu.integer(origin_x_key, 0), menu.integer(origin_y_key, 0)};
+    return place_window(origin, clamp_icon_count(menu.integer(icon_count_key, 0)),
+                        normalize_direction(menu.integer(expand_key, expand_left)));
 }
 
 void place_menu_window(MenuWindow& w) {
@@ -143,6 +160,7 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_PAINT:
         paint_menu_window(*w);
+        give_class_icon(hwnd);
         return 0;
     case WM_TIMER:
         if (caption_help_on_timer(*w, wp)) return 0;

@@ -26,8 +26,9 @@ struct App {
     // [Preferences] as read once at start, in one go: start-up and the
     // window's creation take their preferences from it.
     SectionView preferences{{}};
-    Ctl3d ctl3d;              // the 3-D flag and the library's entry points
-    int dos_icon_method = 0;  // [Preferences] SetDOSIcon
+    Ctl3d ctl3d;                    // the 3-D flag and the library's entry points
+    int dos_icon_method = 0;        // [Preferences] SetDOSIcon
+    bool class_icon_given = false;  // the class has its icon (after the first picture)
 };
 extern App g_app;
 
@@ -111,6 +112,9 @@ bool register_menu_class(HINSTANCE instance);
 // The window's record; nullptr for a window that is not a menu window.
 MenuWindow* menu_window_of(HWND hwnd);
 
+// Where the window of a menu stands: beside its origin, as long as its
+// icons make it, in its direction (as creation reads them).
+Rect menu_window_rect(const SectionView& menu);
 // Moves and sizes the window from the menu's "OriginX" and "OriginY".
 void place_menu_window(MenuWindow& w);
 // One cell more or less on the side away from the origin; the caller

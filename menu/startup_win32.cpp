@@ -44,9 +44,14 @@ int show_menu(const std::string& menu_name, SectionEntries menu_section) {
     if (start.sticky && prefs.integer(stay_foreground_key, 0) != 0) ex_style |= WS_EX_TOPMOST;
     if (!start.icon_borders) ex_style |= WS_EX_TRANSPARENT;
     const std::string title = menu_window_title(menu_name);
-    // The window places itself from the menu's origin while it is created.
-    HWND hwnd = CreateWindowExA(ex_style, menu_class_name, title.c_str(), WS_POPUP | WS_VISIBLE, 0,
-                                0, 1, 1, nullptr, nullptr, g_app.instance, &start);
+    // Made where it stands: a move costs a round trip to X. Without icon
+    // borders the window places itself while it is created, once it has
+    // copied what lies below (see on_create).
+    const Rect r =
+        start.icon_borders ? menu_window_rect(SectionView(start.menu_section)) : Rect{0, 0, 1, 1};
+    HWND hwnd =
+        CreateWindowExA(ex_style, menu_class_name, title.c_str(), WS_POPUP | WS_VISIBLE, r.left,
+                        r.top, r.width, r.height, nullptr, nullptr, g_app.instance, &start);
     if (!hwnd) {
         show(nullptr, messages::no_window);
         return 0;
