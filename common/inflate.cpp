@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vimbrel {
 
@@ -19,6 +20,17 @@ struct Bits {
     std::size_t padding = 0;   // zero bytes loaded past the end
 
     void fill() {
+        if (in.size() - at >= 8) {
+            // Eight bytes at once: as many as fit are counted, and the bits
+            // of the rest, beyond `count`, are those the next fill puts
+            // there again.
+            std::uint64_t word = 0;
+            for (int i = 0; i < 8; ++i) word |= std::uint64_t{in[at + i]} << (8 * i);
+            buffer |= word << count;
+            at += static_cast<std::size_t>((63 - count) >> 3);
+            count |= 56;
+            return;
+        }
         while (count <= 56) {
             std::uint64_t byte = 0;
             if (at < in.size())
@@ -158,10 +170,22 @@ bool codes(Bits& b, Output& o, const Huffman& lengths, const Huffman& distances)
         if (d < 0 || d > 29 || b.overrun()) return false;
         const std::size_t dist = distance_base[d] + b.take(distance_extra[d]);
         if (dist > o.at || o.out.size() - o.at < len) return false;
-        // Byte by byte: the copy may overlap what it writes.
         std::uint8_t* to = o.out.data() + o.at;
         const std::uint8_t* from = to - dist;
-        for (std::size_t i = 0; i < len; ++i) to[i] = from[i];
+        if (dist >= len) {
+            std::memcpy(to, from, len);
+        } else if (dist == 1) {
+            std::memset(to, *from, len);
+        } else {
+            // The copy overlaps what it writes: it repeats the last `dist`
+            // bytes. Each piece copies the whole repeat written so far (a
+            // multiple of `dist` long), which ends where the piece begins.
+            for (std::size_t done = 0; done < len;) {
+                const std::size_t piece = std::min(dist + done, len - done);
+                std::memcpy(to + done, from, piece);
+                done += piece;
+            }
+        }
         o.at += len;
     }
 }
@@ -229,6 +253,24 @@ std::uint32_t adler32(std::span<const std::uint8_t> data) {
     // reductions.
     for (std::size_t at = 0; at < data.size();) {
         const std::size_t end = std::min(data.size(), at + 5552);
+        // A block of 32 bytes at a time, in 32 lanes (which the compiler
+        // keeps in vector registers): the byte at lane j of block k adds
+        // itself to b 32 times for each later block (lane_b) and 32 - j
+        // times within its own (lane_a).
+        constexpr std::size_t lanes = 32;
+        std::uint32_t lane_a[lanes] = {}, lane_b[lanes] = {};
+        const std::size_t blocks = (end - at) / lanes;
+        for (std::size_t k = 0; k < blocks; ++k, at += lanes) {
+            for (std::size_t j = 0; j < lanes; ++j) lane_b[j] += lane_a[j];
+            for (std::size_t j = 0; j < lanes; ++j) lane_a[j] += data[at + j];
+        }
+        std::uint64_t sum_a = a, sum_b = b + std::uint64_t{lanes} * blocks * a;
+        for (std::size_t j = 0; j < lanes; ++j) {
+            sum_a += lane_a[j];
+            sum_b += lanes * std::uint64_t{lane_b[j]} + (lanes - j) * std::uint64_t{lane_a[j]};
+        }
+        a = static_cast<std::uint32_t>(sum_a % 65521);
+        b = static_cast<std::uint32_t>(sum_b % 65521);
         for (; at < end; ++at) {
             a += data[at];
             b += a;

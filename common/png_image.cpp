@@ -109,45 +109,99 @@ std::uint32_t pass_size(std::uint32_t size, std::uint32_t start, std::uint32_t s
     return size > start ? (size - start + step - 1) / step : 0;
 }
 
-std::uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-    return static_cast<std::uint8_t>(pb <= pc ? b : c);
+// The Paeth predictor: the nearest of left, up and corner to left + up -
+// corner, ties going to left, then up. Written as two selects, which the
+// compiler makes without branches.
+inline int paeth(int a, int b, int c) {
+    int pa = std::abs(b - c);
+    const int pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    if (pb < pa) {
+        a = b;
+        pa = pb;
+    }
+    return pc < pa ? c : a;
 }
 
 // Undoes the filter of one row in place, given the row above (unfiltered,
-// or empty for the first row of a pass). `bpp`: bytes per whole pixel, at
-// least 1.
-bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t n,
-              std::size_t bpp) {
+// or zeros for the first row of a pass). `bpp`: bytes per whole pixel, at
+// least 1; `Bpp` is it as a constant for the common forms (0: not known).
+template <std::size_t Bpp>
+bool unfilter_as(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t n,
+                 std::size_t runtime_bpp) {
+    const std::size_t bpp = Bpp ? Bpp : runtime_bpp;
+    // The first pixel has no left and no corner: both count as zero.
+    const std::size_t head = std::min(bpp, n);
+    std::size_t i = bpp;
     switch (filter) {
     case 0:
         return true;
     case 1:
-        for (std::size_t i = bpp; i < n; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        if constexpr (Bpp != 0) {
+            // A pixel at a time, the last one kept in registers: the bytes
+            // then do not wait on the store of the one before.
+            std::uint8_t left[Bpp];
+            for (std::size_t k = 0; k < Bpp && k < n; ++k) left[k] = row[k];
+            for (; i < n && n - i >= Bpp; i += Bpp)
+                for (std::size_t k = 0; k < Bpp; ++k)
+                    left[k] = row[i + k] = static_cast<std::uint8_t>(row[i + k] + left[k]);
+        }
+        for (; i < n; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
         return true;
     case 2:
-        if (above)
-            for (std::size_t i = 0; i < n; ++i)
-                row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
+        for (std::size_t j = 0; j < n; ++j) row[j] = static_cast<std::uint8_t>(row[j] + above[j]);
         return true;
     case 3:
-        for (std::size_t i = 0; i < n; ++i) {
-            const int left = i >= bpp ? row[i - bpp] : 0, up = above ? above[i] : 0;
-            row[i] = static_cast<std::uint8_t>(row[i] + (left + up) / 2);
+        for (std::size_t j = 0; j < head; ++j)
+            row[j] = static_cast<std::uint8_t>(row[j] + (above[j] >> 1));
+        if constexpr (Bpp != 0) {
+            std::uint8_t left[Bpp];
+            for (std::size_t k = 0; k < Bpp && k < n; ++k) left[k] = row[k];
+            for (; i < n && n - i >= Bpp; i += Bpp)
+                for (std::size_t k = 0; k < Bpp; ++k)
+                    left[k] = row[i + k] =
+                        static_cast<std::uint8_t>(row[i + k] + ((left[k] + above[i + k]) >> 1));
         }
+        for (; i < n; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - bpp] + above[i]) >> 1));
         return true;
     case 4:
-        for (std::size_t i = 0; i < n; ++i) {
-            const int left = i >= bpp ? row[i - bpp] : 0, up = above ? above[i] : 0;
-            const int corner = i >= bpp && above ? above[i - bpp] : 0;
-            row[i] = static_cast<std::uint8_t>(row[i] + paeth(left, up, corner));
+        // With no left and no corner the predictor is up.
+        for (std::size_t j = 0; j < head; ++j)
+            row[j] = static_cast<std::uint8_t>(row[j] + above[j]);
+        if constexpr (Bpp != 0) {
+            std::uint8_t left[Bpp], corner[Bpp];
+            for (std::size_t k = 0; k < Bpp && k < n; ++k) {
+                left[k] = row[k];
+                corner[k] = above[k];
+            }
+            for (; i < n && n - i >= Bpp; i += Bpp)
+                for (std::size_t k = 0; k < Bpp; ++k) {
+                    const std::uint8_t up = above[i + k];
+                    left[k] = row[i + k] =
+                        static_cast<std::uint8_t>(row[i + k] + paeth(left[k], up, corner[k]));
+                    corner[k] = up;
+                }
         }
+        for (; i < n; ++i)
+            row[i] =
+                static_cast<std::uint8_t>(row[i] + paeth(row[i - bpp], above[i], above[i - bpp]));
         return true;
     default:
         return false;
+    }
+}
+
+bool unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t n,
+              std::size_t bpp) {
+    switch (bpp) {
+    case 4:
+        return unfilter_as<4>(filter, row, above, n, bpp);
+    case 3:
+        return unfilter_as<3>(filter, row, above, n, bpp);
+    case 1:
+        return unfilter_as<1>(filter, row, above, n, bpp);
+    default:
+        return unfilter_as<0>(filter, row, above, n, bpp);
     }
 }
 
@@ -194,12 +248,44 @@ std::uint32_t to8(const PngHeader& h, std::uint32_t v) {
 // Converts one unfiltered row into pixels at (x0 + k * dx, y).
 bool put_row(const PngHeader& h, const Colours& c, const std::uint8_t* row, std::uint32_t count,
              std::uint32_t* out, std::uint32_t dx) {
-    if (h.colour_type == 6 && h.depth == 8) {
-        // The common form, without the general sample reads.
-        for (std::uint32_t k = 0; k < count; ++k, out += dx, row += 4)
-            *out = std::uint32_t{row[3]} << 24 | std::uint32_t{row[0]} << 16 |
-                   std::uint32_t{row[1]} << 8 | row[2];
-        return true;
+    // The 8-bit forms, which icons use, without the general sample reads.
+    if (h.depth == 8) {
+        switch (h.colour_type) {
+        case 6:
+            for (std::uint32_t k = 0; k < count; ++k, out += dx, row += 4)
+                *out = std::uint32_t{row[3]} << 24 | std::uint32_t{row[0]} << 16 |
+                       std::uint32_t{row[1]} << 8 | row[2];
+            return true;
+        case 2:
+            for (std::uint32_t k = 0; k < count; ++k, out += dx, row += 3) {
+                const std::uint32_t rgb =
+                    std::uint32_t{row[0]} << 16 | std::uint32_t{row[1]} << 8 | row[2];
+                const bool clear =
+                    c.keyed && row[0] == c.key[0] && row[1] == c.key[1] && row[2] == c.key[2];
+                *out = (clear ? 0u : 0xFF000000u) | rgb;
+            }
+            return true;
+        case 3:
+            for (std::uint32_t k = 0; k < count; ++k, out += dx) {
+                const std::uint32_t index = row[k];
+                if (index >= c.palette_size) return false;
+                *out = c.palette[index];
+            }
+            return true;
+        case 4:
+            for (std::uint32_t k = 0; k < count; ++k, out += dx, row += 2)
+                *out = std::uint32_t{row[1]} << 24 | std::uint32_t{row[0]} * 0x010101u;
+            return true;
+        case 0:
+            for (std::uint32_t k = 0; k < count; ++k, out += dx) {
+                const std::uint32_t v = row[k];
+                const bool clear = c.keyed && v == c.key[0];
+                *out = (clear ? 0u : 0xFF000000u) | v * 0x010101u;
+            }
+            return true;
+        default:
+            break;
+        }
     }
     const int n = channels(h.colour_type);
     for (std::uint32_t k = 0; k < count; ++k, out += dx) {
@@ -308,13 +394,15 @@ std::optional<PngPixels> decode_png(std::span<const std::uint8_t> png) {
     PngPixels out{h, std::vector<std::uint32_t>(std::size_t{h.width} * h.height)};
     const std::size_t bpp =
         std::max<std::size_t>(1, static_cast<std::size_t>(channels(h.colour_type) * h.depth) / 8);
+    // The row above the first of a pass: the filters then take zeros.
+    const std::vector<std::uint8_t> zeros(row_bytes(h, h.width));
     std::uint8_t* at = raw.data();
     for (const Pass& p : passes) {
         const std::uint32_t w = pass_size(h.width, p.x0, p.dx),
                             rows = pass_size(h.height, p.y0, p.dy);
         if (!w || !rows) continue;
         const std::size_t n = row_bytes(h, w);
-        const std::uint8_t* above = nullptr;
+        const std::uint8_t* above = zeros.data();
         for (std::uint32_t r = 0; r < rows; ++r) {
             std::uint8_t* row = at + 1;
             if (!unfilter(at[0], row, above, n, bpp)) return std::nullopt;
