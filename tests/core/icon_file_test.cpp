@@ -539,6 +539,13 @@ TEST(IconFile, DrawingIsClippedToThePicture) {
     for (int i = 100; i < 110; ++i) EXPECT_EQ(pixels[i], 0u);
 }
 
+// An image the reader does not draw leaves the picture as it was.
+void expect_left_undrawn(const Bytes& image) {
+    std::vector<std::uint32_t> pixels(32 * 32, grey);
+    EXPECT_EQ(draw_icon_image(image, want32, pixels.data(), 32, 32, 0, 0), IconStatus::Unknown);
+    EXPECT_EQ(pixels, std::vector<std::uint32_t>(32 * 32, grey));
+}
+
 TEST(IconFile, FormsLeftToThePlatformDrawNothing) {
     Bytes top_down = marked(1);
     iconfix::set32(top_down, 8, static_cast<std::uint32_t>(-64));
@@ -573,10 +580,7 @@ TEST(IconFile, FormsLeftToThePlatformDrawNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::uint32_t> pixels(32 * 32, grey);
-        EXPECT_EQ(draw_icon_image(c.image, want32, pixels.data(), 32, 32, 0, 0),
-                  IconStatus::Unknown);
-        EXPECT_EQ(pixels, std::vector<std::uint32_t>(32 * 32, grey));
+        expect_left_undrawn(c.image);
     }
 }
 
@@ -926,10 +930,7 @@ TEST(IconFile, DamagedPngImagesDrawNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::uint32_t> pixels(32 * 32, grey);
-        EXPECT_EQ(draw_icon_image(c.image, want32, pixels.data(), 32, 32, 0, 0),
-                  IconStatus::Unknown);
-        EXPECT_EQ(pixels, std::vector<std::uint32_t>(32 * 32, grey));
+        expect_left_undrawn(c.image);
         EXPECT_EQ(platform_may_read_image(c.image), c.whole);
     }
 }

@@ -211,18 +211,7 @@ TEST_F(PommickControl, SaveHasTheMovedPositionsOnDiskWhenItReturnsAndPommickRuns
     Process p = start_pommick(2);
     HWND loose = expect_window(pommick_icon_class, "Loose", p.pid());
     ASSERT_TRUE(loose);
-    const RECT before = window_rect(loose);
-    ASSERT_TRUE(hold_button({300, 300}));
-    ASSERT_TRUE(move_to({340, 330}));
-    ASSERT_TRUE(move_to({420, 380}));
-    EXPECT_TRUE(expect_until([&] { return window_rect(loose).left == before.left + 120; },
-                             "the icon following the pointer"));
-    release();
-    GUITHREADINFO gi{};
-    gi.cbSize = sizeof gi;
-    ASSERT_TRUE(expect_until(
-        [&] { return GetGUIThreadInfo(p.thread_id(), &gi) && gi.hwndCapture == nullptr; },
-        "the drag's end"));
+    ASSERT_TRUE(drag_icon_by_hand(loose, p.thread_id()));
     EXPECT_EQ(pommick_ini_text("Icon0", "XPos"), "300") << "saved before the save";
 
     const Pommick found = vimbrel::locate_pommick();

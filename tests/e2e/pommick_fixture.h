@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +64,25 @@ inline HWND pommick_settings_window(DWORD pid) {
     for (HWND d : windows_of_class(pid, "#32770"))
         if (GetDlgItem(d, pommick_save_settings) && GetDlgItem(d, pommick_exit)) return d;
     return nullptr;
+}
+
+// The capture of Pommick's thread is gone: a release has been handled.
+inline bool pommick_capture_gone(DWORD thread_id) {
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    return GetGUIThreadInfo(thread_id, &gi) && gi.hwndCapture == nullptr;
+}
+
+// A person's drag, by the mouse, of the icon under (300, 300) by (120, 80):
+// the icon follows the pointer, and Pommick has handled the release when
+// this answers true.
+inline bool drag_icon_by_hand(HWND icon, DWORD pommick_thread) {
+    const RECT before = window_rect(icon);
+    if (!hold_button({300, 300}) || !move_to({340, 330}) || !move_to({420, 380})) return false;
+    EXPECT_TRUE(expect_until([&] { return window_rect(icon).left == before.left + 120; },
+                             "the icon following the pointer"));
+    release();
+    return expect_until([&] { return pommick_capture_gone(pommick_thread); }, "the drag's end");
 }
 
 }  // namespace e2e

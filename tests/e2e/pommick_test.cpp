@@ -62,13 +62,6 @@ bool shows_white_below_image(HWND icon) {
     return false;
 }
 
-// The capture of Pommick's thread is gone: the release has been handled.
-bool capture_gone(DWORD tid) {
-    GUITHREADINFO gi{};
-    gi.cbSize = sizeof gi;
-    return GetGUIThreadInfo(tid, &gi) && gi.hwndCapture == nullptr;
-}
-
 class Pommick : public PeerTest {
 protected:
     void SetUp() override {
@@ -258,13 +251,7 @@ TEST_F(Pommick, DragMovesAnUnlockedIconAndSaveWritesItBeforeReturning) {
     HWND loose = icon(p, "Loose");
     ASSERT_TRUE(loose);
     const RECT before = window_rect(loose);
-    ASSERT_TRUE(hold_button({300, 300}));
-    ASSERT_TRUE(move_to({340, 330}));
-    ASSERT_TRUE(move_to({420, 380}));
-    EXPECT_TRUE(expect_until([&] { return window_rect(loose).left == before.left + 120; },
-                             "the icon following the pointer"));
-    release();
-    ASSERT_TRUE(expect_until([&] { return capture_gone(p.thread_id()); }, "the drag's end"));
+    ASSERT_TRUE(drag_icon_by_hand(loose, p.thread_id()));
     EXPECT_EQ(window_rect(loose).top, before.top + 80);
 
     HWND settings = pommick_settings_window(p.pid());
