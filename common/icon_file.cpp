@@ -1,6 +1,7 @@
 #include "common/icon_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
@@ -111,6 +112,7 @@ enum class Kind { Pe, Ne, IconFile, NoIcons };
 
 struct Opened {
     Kind kind = Kind::NoIcons;
+    bool container = false;  // an icon file, or a 16-, 32- or 64-bit program or library
     PeFile pe;
     NeFile ne;
 };
@@ -134,7 +136,10 @@ Opened open_file(const ReadIconFile& read) {
     if (*first == 0) {
         // An icon file: reserved 0, type 1. Cursor files and anything else
         // hold no icons (measured).
-        if (u16(head, 2) == 1u) o.kind = Kind::IconFile;
+        if (u16(head, 2) == 1u) {
+            o.kind = Kind::IconFile;
+            o.container = true;
+        }
         return o;
     }
     if (*first != mz) return o;
@@ -151,6 +156,7 @@ Opened open_file(const ReadIconFile& read) {
         const auto names_at = u16(pe, ne_resident_names_at);
         // Measured: a resource table that does not come before the
         // resident names counts as none.
+        o.container = true;
         if (!table_at || !names_at || *table_at >= *names_at) return o;
         o.ne.read = &read;
         o.ne.table =
@@ -160,6 +166,7 @@ Opened open_file(const ReadIconFile& read) {
     }
     const auto signature = u32(pe, 0);
     if (!signature || *signature != pe_signature) return o;
+    o.container = true;
     const auto section_count = u16(pe, 6);
     const auto optional_size = u16(pe, 20);
     constexpr std::size_t optional_at = 24;
@@ -652,6 +659,47 @@ IconPick find_file_icon(const ReadIconFile& read, int index, IconWant want) {
         break;
     }
     return {};
+}
+
+IconFileCount count_file_icons(const ReadIconFile& read) {
+    const Opened o = open_file(read);
+    IconFileCount c;
+    c.container = o.container;
+    switch (o.kind) {
+    case Kind::Pe: {
+        const IconTypes types = icon_types(o.pe);
+        if (!types.groups || !types.images) break;
+        const auto groups = directory(o.pe, *types.groups, 0);
+        if (groups) c.count = static_cast<int>(std::min<std::size_t>(groups->count, INT_MAX));
+        break;
+    }
+    case Kind::Ne: {
+        const IconBytes t(o.ne.table);
+        const auto shift = u16(t, 0);
+        if (!shift || *shift >= 32) break;
+        std::optional<std::size_t> groups;
+        bool images = false;
+        for (std::size_t at = 2;;) {
+            const auto type = u16(t, at), count = u16(t, at + 2);
+            if (!type || *type == 0 || !count) break;
+            const std::size_t entries = at + ne_type_size;
+            if (!slice(t, entries, ne_resource_size * *count)) break;
+            if (*type == ne_rt_group_icon && !groups) groups = *count;
+            if (*type == ne_rt_icon) images = true;
+            at = entries + ne_resource_size * *count;
+        }
+        if (groups && images) c.count = static_cast<int>(*groups);
+        break;
+    }
+    case Kind::IconFile: {
+        const auto header = fetch(read, 0, 6);
+        if (header && *u16(*header, 4) > 0) c.count = 1;
+        break;
+    }
+    case Kind::NoIcons:
+        break;
+    }
+    return c;
 }
 
 bool platform_may_read_image(IconBytes image) {

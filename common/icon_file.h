@@ -76,6 +76,17 @@ struct IconPick {
 // (LE, LX...) hold no icons the platform shows.
 IconPick find_file_icon(const ReadIconFile& read, int index, IconWant want);
 
+// What the shell's icon extraction makes of a file: whether it is a kind of
+// file that can hold icons at all (an icon file, or a 16-, 32- or 64-bit
+// program or library, with or without icons), and how many icons it holds
+// (the icon groups of a program or library, one for an icon file), as the
+// shell counts them when asked for icon -1.
+struct IconFileCount {
+    bool container = false;
+    int count = 0;
+};
+IconFileCount count_file_icons(const ReadIconFile& read);
+
 // Whether the platform may be handed these bytes to make an icon of
 // (CreateIconFromResourceEx): a PNG image whose header is sane (within
 // the bounds of png_image.h) and whose chunks all lie within the bytes up

@@ -51,4 +51,10 @@ ReadIconFile icon_file_reader(HANDLE file) {
     };
 }
 
+IconFileCount count_file_icons(const std::string& name) {
+    OwnedHandle file = open_icon_file(name);
+    if (!file) return {};
+    return count_file_icons(icon_file_reader(file.get()));
+}
+
 }  // namespace vimbrel

@@ -20,4 +20,8 @@ OwnedHandle open_icon_file(const std::string& name);
 // Reads at a file position of an open file.
 ReadIconFile icon_file_reader(HANDLE file);
 
+// count_file_icons of a file by name; a file that cannot be opened is no
+// container.
+IconFileCount count_file_icons(const std::string& name);
+
 }  // namespace vimbrel

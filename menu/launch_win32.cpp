@@ -12,7 +12,7 @@
 #include "menu/menu_window_win32.h"
 #include "menu/messages.h"
 #include "menu/paint_win32.h"
-#include "menu/shell_win32.h"
+#include "common/shell_win32.h"
 
 namespace vimbrel {
 

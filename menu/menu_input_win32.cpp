@@ -21,7 +21,7 @@
 #include "menu/launch_win32.h"
 #include "menu/messages.h"
 #include "menu/paint_win32.h"
-#include "menu/shell_win32.h"
+#include "common/shell_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {

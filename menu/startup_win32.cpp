@@ -11,7 +11,9 @@
 #include "common/message_win32.h"
 #include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
+#include "menu/add_files_win32.h"
 #include "menu/command_line.h"
+#include "menu/first_run_win32.h"
 #include "menu/menu_window_win32.h"
 #include "menu/messages.h"
 
@@ -83,8 +85,13 @@ int run(HINSTANCE instance) {
     } else {
         switch (choose_start_mode(line)) {
         case StartMode::FirstRunSetup:
+            run_first_run_setup();
+            break;
         case StartMode::AddToNamedMenu:
+            add_files_to_menu(line.menu_name, line.file_list);
+            break;
         case StartMode::AddToChosenMenu:
+            choose_menu_for_files(line.file_list);
             break;
         case StartMode::ShowMenu:
             exit_code = show_menu(line.menu_name, std::move(read[1]));

@@ -1,4 +1,4 @@
-// The shell functions the menu program uses, loaded on first use: linking
+// The shell functions the programs use, loaded on first use: linking
 // the shell library costs several milliseconds at every start (measured
 // under Wine), and most menus are shown and closed without needing it.
 // Each function behaves as the shell's own; when the library cannot be

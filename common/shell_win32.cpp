@@ -1,4 +1,4 @@
-#include "menu/shell_win32.h"
+#include "common/shell_win32.h"
 
 #include <string>
 
