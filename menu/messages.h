@@ -35,4 +35,12 @@ inline constexpr Message launch_failed{
 // Dropped files
 inline constexpr Message no_drops{"That icon doesn't accept dropped files.", captions::error, {}};
 
+// Adding files to a menu
+
+// The icon properties dialog
+
+// The preferences dialog
+
+// First-run setup
+
 }  // namespace vimbrel::messages
