@@ -18,9 +18,9 @@ step = @printf '\n== %s\n' "$(1)"
 .PHONY: help all deps native win test test-native test-win demo demo-sample bench fuzz clean
 
 help:
-	@echo "make demo         install what is missing, build, open the sample menu \"Tools\""
-	@echo "                  (keeps a VIMBREL.INI you changed in the demo prefix)"
-	@echo "make demo-sample  put the fresh sample VIMBREL.INI into the demo prefix, then demo"
+	@echo "make demo         install what is missing, build, start Pommick with a menu icon"
+	@echo "                  per sample menu (keeps the VIMBREL.INI and POMMICK.INI of the demo prefix)"
+	@echo "make demo-sample  put the fresh sample VIMBREL.INI and POMMICK.INI into the demo prefix, then demo"
 	@echo "make test         install, build, run every test (native, then Windows under Wine)"
 	@echo "make test-native  the portable core's tests (GoogleTest, ASan+UBSan)"
 	@echo "make test-win     the Windows tests under Wine, one program after another"
@@ -58,7 +58,7 @@ test-win: win
 	@scripts/with-wine $(TEST_PREFIX) -- ctest --test-dir $(WIN) --output-on-failure --timeout 600
 
 demo: win
-	$(call step,opening the demo menu (the prefix $(DEMO_PREFIX) is made on first use))
+	$(call step,starting the demo's Pommick desktop (the prefix $(DEMO_PREFIX) is made on first use))
 	@scripts/demo.sh $(WIN)/bin $(DEMO_PREFIX) $(BUILD)
 
 demo-sample: win

@@ -1,13 +1,15 @@
-/* A native helper of the launch benchmark: presses the mouse through the X
- * test extension, as a person's mouse would, on the display of the Wine
- * session. It is started once and then takes commands through files in DIR,
+/* A native helper of the launch and road benchmarks: presses the mouse
+ * through the X test extension, as a person's mouse would, on the display of
+ * the Wine session. It is started once and then takes commands through files in DIR,
  * so that its own start-up is never part of a measured time:
  *
  *   xclick DIR
  *   DIR/cmd      written (renamed into place) by the benchmark, one line:
- *                "move X Y", "click" or "quit"; removed once read
- *   DIR/done     made when the command has been carried out; for "click",
- *                at once after the press has been flushed to the X server.
+ *                "move X Y", "click", "down" (the press alone), "up" (the
+ *                release alone) or "quit"; removed once read
+ *   DIR/done     made when the command has been carried out; for "click"
+ *                and "down", at once after the press has been flushed to
+ *                the X server.
  *                It holds "mono_raw=NS mono=NS": the clocks at that moment.
  * It ends by itself after a minute without commands, should the benchmark
  * be gone.
@@ -77,6 +79,12 @@ int main(int argc, char** argv) {
             const long long raw = clock_ns(CLOCK_MONOTONIC_RAW), mono = clock_ns(CLOCK_MONOTONIC);
             XFlush(d);
             XTestFakeButtonEvent(d, 1, False, CurrentTime);
+            XFlush(d);
+            done(dir, raw, mono);
+            XSync(d, False);
+        } else if (strncmp(line, "down", 4) == 0 || strncmp(line, "up", 2) == 0) {
+            XTestFakeButtonEvent(d, 1, line[0] == 'd', CurrentTime);
+            const long long raw = clock_ns(CLOCK_MONOTONIC_RAW), mono = clock_ns(CLOCK_MONOTONIC);
             XFlush(d);
             done(dir, raw, mono);
             XSync(d, False);

@@ -26,13 +26,11 @@ std::string_view extension(std::string_view path) {
     return path.substr(dot + 1);
 }
 
-bool holds(const IconFileCount& c, int index) { return index >= 0 && index < c.count; }
-
 }  // namespace
 
 IconChoice choose_icon_source(const std::string& path, int index, const IconRuleFacts& facts) {
     const IconFileCount here = facts.count(path);
-    if (holds(here, index)) return {true, {}, index};
+    if (index >= 0 && index < here.count && facts.holds(path, index)) return {true, {}, index};
     // The platform's "no icons" and "not a file that holds icons" are told
     // apart by the kind of file, not by the answer for this one index.
     if (here.container) return {false, facts.own_path, own_icon_program};
@@ -41,7 +39,8 @@ IconChoice choose_icon_source(const std::string& path, int index, const IconRule
     for (std::string_view k : dos_kinds)
         if (equal_ignoring_case(ext, k)) return {false, facts.own_path, own_icon_dos};
     if (const auto app = facts.application(path)) {
-        if (holds(facts.count(*app), index)) return {false, *app, index};
+        if (index >= 0 && index < facts.count(*app).count && facts.holds(*app, index))
+            return {false, *app, index};
     }
     return {false, facts.own_path, own_icon_document};
 }

@@ -31,13 +31,17 @@ struct IconChoice {
 struct IconRuleFacts {
     // The icons a file holds (icon_file.h).
     std::function<IconFileCount(const std::string& file)> count;
+    // Whether icon `index` of a file is there to be shown: counted, and its
+    // image found (a file cut short may count icons whose images are gone,
+    // which the platform's extraction does not give).
+    std::function<bool(const std::string& file, int index)> holds;
     // The application the shell associates with a document, when it finds one.
     std::function<std::optional<std::string>(const std::string& file)> application;
     std::string own_path;  // the menu program's full path
 };
 
 // The rule for icon `index` of `path`:
-// - a file that holds that icon shows it (own);
+// - a file that holds that icon whole shows it (own);
 // - a file that can hold icons but does not hold it shows the program icon;
 // - other files: .EXE, .COM, .PIF and .BAT (any case) show the DOS icon;
 //   others the icon `index` of their application when it holds it, else the

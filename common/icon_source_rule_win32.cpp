@@ -18,6 +18,21 @@ std::optional<std::string> associated_application(const std::string& file) {
 // Version 3 of the icon resource format, the one of 32-bit programs.
 constexpr DWORD icon_format_version = 0x00030000;
 
+// The system icon size and the screen's depth, whose image the platform picks.
+IconWant screen_icon_want() {
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+    return {GetSystemMetrics(SM_CXICON), depth};
+}
+
+// Icon `index` of `file` with the image the platform would show.
+IconPick pick_file_icon(const std::string& file, int index) {
+    OwnedHandle h = open_icon_file(file);
+    if (!h) return {};
+    return find_file_icon(icon_file_reader(h.get()), index, screen_icon_want());
+}
+
 }  // namespace
 
 std::string own_program_path() {
@@ -30,19 +45,17 @@ std::string own_program_path() {
 IconChoice icon_source_rule(const std::string& path, int index) {
     IconRuleFacts facts;
     facts.count = [](const std::string& f) { return count_file_icons(f); };
+    facts.holds = [](const std::string& f, int i) {
+        return pick_file_icon(f, i).status == IconStatus::Found;
+    };
     facts.application = associated_application;
     facts.own_path = own_program_path();
     return choose_icon_source(path, index, facts);
 }
 
 HICON load_file_icon(const std::string& file, int index) {
-    OwnedHandle h = open_icon_file(file);
-    if (!h) return nullptr;
-    HDC screen = GetDC(nullptr);
-    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-    ReleaseDC(nullptr, screen);
     const int size = GetSystemMetrics(SM_CXICON);
-    const IconPick pick = find_file_icon(icon_file_reader(h.get()), index, {size, depth});
+    const IconPick pick = pick_file_icon(file, index);
     // Only bytes that hold every part their header declares go to the
     // platform: its icon readers do not check bounds.
     if (pick.status != IconStatus::Found || !platform_may_read_image(pick.image)) return nullptr;

@@ -139,6 +139,11 @@ bool confirm_remove(Profile& p, Ui& ui) {
     return ui.ask(messages::remove_confirmation);
 }
 
+bool confirm_add(Profile& p, Ui& ui) {
+    if (p.read_int(preferences_section, confirm_add_icon_key, 1) == 0) return true;
+    return ui.ask(messages::add_confirmation);
+}
+
 std::string caption_of_icon(Profile& p, std::string_view menu, char letter,
                             std::string_view program) {
     std::string path(program);

@@ -109,6 +109,10 @@ struct RemovedIcon {
 // is 0.
 bool confirm_remove(Profile& p, Ui& ui);
 
+// Asked before dropped files become icons: true without asking when
+// "ConfirmAddIcon" is 0.
+bool confirm_add(Profile& p, Ui& ui);
+
 // The icon's caption: its description, or by default the program's file
 // name (the whole path with "CaptionFullPathname"). An empty program is read
 // from the record.

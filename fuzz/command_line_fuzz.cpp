@@ -1,6 +1,7 @@
 // The command-line split on arbitrary lines, held to what the split must
 // give rather than to a second copy of it: the name holds no double quote,
-// name and file list put back together with the two quotes are the line, a
+// name and file list put back together with the two quotes are the line
+// (the name at the first quote, or as the last quoted word), a
 // line whose first two quotes enclose something always has a name, the mode
 // follows from the table of the two emptinesses, and the arguments of a full
 // command line are what follows the program's name and the blanks after it.
@@ -34,29 +35,46 @@ constexpr StartMode mode_table[2][2] = {
     {StartMode::AddToChosenMenu, StartMode::FirstRunSetup},  // name empty
 };
 
+// Where the line's last quoted word opens, when the line ends with one
+// (blanks aside) that stands after a blank and after paired quotes, and is
+// not the line's first quoted part; npos otherwise.
+std::size_t last_word_quote(std::string_view line) {
+    const std::size_t quotes = static_cast<std::size_t>(std::count(line.begin(), line.end(), '"'));
+    const std::size_t last = line.find_last_not_of(" \t");
+    if (quotes < 4 || quotes % 2 != 0 || last == std::string_view::npos || line[last] != '"')
+        return std::string_view::npos;
+    const std::size_t open = line.rfind('"', last - 1);
+    return is_blank(line[open - 1]) ? open : std::string_view::npos;
+}
+
 void check_split(std::string_view line) {
     const CommandLine got = split_command_line(line);
     const std::string_view name = got.menu_name, files = got.file_list;
     check(name.find('"') == std::string_view::npos);
 
     const std::size_t first_quote = line.find('"');
+    const std::size_t second_quote =
+        first_quote == std::string_view::npos ? first_quote : line.find('"', first_quote + 1);
+    const std::size_t last_word = last_word_quote(line);
+    // The quotes that enclose the name: the last word's, else the first two.
+    const std::size_t open = last_word != std::string_view::npos ? last_word : first_quote;
+    const std::size_t close =
+        last_word != std::string_view::npos ? line.find('"', open + 1) : second_quote;
     if (name.empty()) {
-        // No name: the whole line is the file list, and its first two quotes
-        // (if it has two) stand side by side.
+        // No name: the whole line is the file list, and the quotes that
+        // would enclose it (if there are two) stand side by side.
         check(files == line);
-        const std::size_t second_quote =
-            first_quote == std::string_view::npos ? first_quote : line.find('"', first_quote + 1);
-        check(second_quote == std::string_view::npos || second_quote == first_quote + 1);
+        check(close == std::string_view::npos || close == open + 1);
     } else {
-        // The name in its quotes stands where the line's first quote is;
-        // the file list is the rest, blanks and all.
-        check(first_quote != std::string_view::npos && first_quote <= files.size());
+        // The name in its quotes stands there; the file list is the rest,
+        // blanks and all.
+        check(close != std::string_view::npos && open <= files.size());
         check(files.size() + name.size() + 2 == line.size());
-        std::string whole(files.substr(0, first_quote));
+        std::string whole(files.substr(0, open));
         whole += '"';
         whole += name;
         whole += '"';
-        whole += files.substr(first_quote);
+        whole += files.substr(open);
         check(whole == line);
     }
 

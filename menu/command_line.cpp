@@ -2,10 +2,37 @@
 
 namespace vimbrel {
 
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+struct Quoted {
+    std::size_t open = std::string_view::npos;
+    std::size_t close = std::string_view::npos;
+};
+
+// The menu icon's arguments put the files before the quoted name, and a
+// file with blanks in its path comes in quotes too: "C:\My Docs\a.txt" "Tools".
+// So when the line ends (blanks aside) with a quoted word that is not the
+// first quoted part, and every quote before it is paired, that word is the
+// name. Otherwise the name is between the first and the second quote.
+Quoted menu_name_quotes(std::string_view a) {
+    std::size_t quotes = 0;
+    for (char c : a) quotes += c == '"';
+    const std::size_t last = a.find_last_not_of(" \t");
+    if (quotes >= 4 && quotes % 2 == 0 && last != std::string_view::npos && a[last] == '"') {
+        const std::size_t open = a.rfind('"', last - 1);
+        if (open > 0 && is_blank(a[open - 1])) return {open, last};
+    }
+    const auto open = a.find('"');
+    if (open == std::string_view::npos) return {};
+    return {open, a.find('"', open + 1)};
+}
+
+}  // namespace
+
 CommandLine split_command_line(std::string_view arguments) {
-    const auto open = arguments.find('"');
-    const auto close =
-        open == std::string_view::npos ? std::string_view::npos : arguments.find('"', open + 1);
+    const auto [open, close] = menu_name_quotes(arguments);
     if (close == std::string_view::npos || close == open + 1) return {"", std::string(arguments)};
     CommandLine line;
     line.menu_name = std::string(arguments.substr(open + 1, close - open - 1));

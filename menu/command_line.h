@@ -8,9 +8,16 @@
 namespace vimbrel {
 
 struct CommandLine {
-    std::string menu_name;  // between the first and the second double quote
-    std::string file_list;  // the line with the quoted part taken out
+    std::string menu_name;  // the quoted name (see split_command_line)
+    std::string file_list;  // the line with the quoted name taken out
 };
+
+// The menu name is the text between the first and the second double quote,
+// except on a line that ends (blanks aside) with a second or later quoted
+// part standing as a word of its own after paired quotes: then that last
+// part is the name, as in the menu icon's arguments with quoted files in
+// front of the name ("C:\My Docs\a.txt" "Tools"). Two adjacent quotes give
+// an empty name; without a name the file list is the whole line.
 
 CommandLine split_command_line(std::string_view arguments);
 

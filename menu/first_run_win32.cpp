@@ -1,8 +1,131 @@
 #include "menu/first_run_win32.h"
 
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "common/desktop_icons.h"
+#include "common/icon_source_rule_win32.h"
+#include "common/message_win32.h"
+#include "common/pommick_messages.h"
+#include "common/pommick_win32.h"
+#include "common/profile_win32.h"
+#include "menu/dialogs/setup_dialog_win32.h"
+#include "menu/dialogs/welcome_dialog_win32.h"
+#include "menu/first_run.h"
+#include "menu/messages.h"
+#include "resources/vimbrel/resource.h"
+
 namespace vimbrel {
 
-// Not built yet: nothing happens.
-void run_first_run_setup() {}
+namespace {
+
+// No dialog is open while Pommick ends, so the wait's timer runs on a
+// hidden window of this thread, and this loop runs its messages.
+constexpr char wait_window_class[] = "VimbrelSetupWait";
+constexpr UINT_PTR wait_timer = 1;
+
+struct WaitWindow {
+    PommickWait& wait;
+    PommickWaitStep step = PommickWaitStep::Waiting;
+};
+
+LRESULT CALLBACK wait_window_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* w = reinterpret_cast<WaitWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (msg) {
+    case WM_TIMER:
+        if (wp != wait_timer || !w) break;
+        switch (const PommickWaitStep step = pommick_wait_tick(window, w->wait)) {
+        case PommickWaitStep::Gone:
+        case PommickWaitStep::Stopped:
+            w->step = step;
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, msg, wp, lp);
+}
+
+// Waits until the closed Pommick has ended: it writes its settings as it
+// ends, and would write the unconfigured icon back over the new menu's.
+// True once it has gone; false when the user stopped the wait.
+bool wait_for_pommick_end(PommickWait& wait) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = wait_window_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = wait_window_class;
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, wait_window_class, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    if (!window) {
+        // Without a window there is no timer: the user says when it has gone.
+        show(nullptr, messages::pommick_icons_gone);
+        return pommick_gone(wait.pommick);
+    }
+    WaitWindow w{wait, PommickWaitStep::Waiting};
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&w));
+    w.step = start_pommick_wait(window, wait);
+    MSG m;
+    while (w.step == PommickWaitStep::Waiting) {
+        const BOOL got = GetMessageA(&m, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0) PostQuitMessage(static_cast<int>(m.wParam));  // for the caller's loop
+            w.step = PommickWaitStep::Stopped;
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    stop_pommick_wait(window, wait);
+    DestroyWindow(window);
+    return w.step == PommickWaitStep::Gone;
+}
+
+// From closing Pommick to the new menu written; the caller restarts Pommick
+// whatever happens here.
+void set_up_menu(PommickWait& wait) {
+    if (wait.pommick.running) {
+        if (!ask(nullptr, messages::close_pommick_for_setup)) return;
+        // A Pommick that got no command runs on; the user has been told.
+        if (close_pommick(nullptr, wait.pommick) != PommickAnswer::Done &&
+            !pommick_gone(wait.pommick))
+            return;
+        if (!wait_for_pommick_end(wait)) return;
+    }
+    Win32Profile pommick(pommick_ini);
+    const std::string own = own_program_path();
+    const std::optional<int> icon = find_unconfigured_menu_icon(pommick, own);
+    if (!icon) {
+        show(nullptr, messages::no_unconfigured_icon);
+        return;
+    }
+    Win32Profile vimbrel(vimbrel_ini);
+    SetupRecord record;
+    const int chosen = run_setup_dialog(record, vimbrel);
+    if (chosen == -1) show(nullptr, messages::no_dialog_resource);
+    if (chosen != IDOK) return;
+    if (write_new_menu(vimbrel, pommick, record, *icon, own) == Change::Failed)
+        show(nullptr, messages::setup_not_written);
+}
+
+}  // namespace
+
+void run_first_run_setup() {
+    const int welcome = run_welcome_dialog();
+    if (welcome == -1) {
+        show(nullptr, messages::no_dialog_resource);
+        return;
+    }
+    if (welcome != IDC_CONTINUE) return;
+    PommickWait wait;
+    wait.pommick = locate_pommick();
+    set_up_menu(wait);
+    // Every way out: it starts nothing when Pommick was not running or runs
+    // (still, or again).
+    restart_pommick(wait.pommick);
+}
 
 }  // namespace vimbrel

@@ -1,10 +1,46 @@
 #include "menu/icon_properties_win32.h"
 
+#include <optional>
+
+#include "common/menu_settings.h"
+#include "common/profile_scan_win32.h"
+#include "menu/caption_help_win32.h"
+#include "menu/dialogs/icon_properties_dialog_win32.h"
 #include "menu/menu_window_win32.h"
 
 namespace vimbrel {
 
-// The dialog is not built yet: nothing opens.
-void open_icon_properties(MenuWindow&, int) {}
+void open_icon_properties(MenuWindow& w, int k) {
+    std::optional<char> letter;
+    {
+        ScanProfile profile(vimbrel_ini);
+        letter = cell_slot_letter(profile, w.menu_name, k);
+    }
+    if (!letter) return;  // a count past the order: the cell has no record
+    close_caption_help(w);
+    // The dialog's clicks are its own; the caller takes the capture back.
+    if (GetCapture() == w.hwnd) ReleaseCapture();
+    const int before = w.input.count;
+    IconPropertiesOutcome out;
+    {
+        // The dialog runs the window's messages: a close that comes meanwhile
+        // waits until it has gone, and the count it changes is the window's
+        // own, which another instance's added icons may also change.
+        WaitScope busy(w);
+        w.caption_slot_taken = true;
+        out = run_icon_properties_dialog(w.hwnd, w.menu_name, *letter, w.input.count);
+        w.caption_slot_taken = false;
+    }
+    if (out.deleted) {
+        if (w.input.selection > w.input.count) w.input.selection = no_selection;
+        // A count that the removal mended from a damaged file places the
+        // window anew; otherwise it loses the cell away from the origin.
+        if (w.input.count == before - 1)
+            resize_menu_window(w, Resize::Shrink);
+        else
+            place_menu_window(w);
+    }
+    if (w.close_requested) SendMessageA(w.hwnd, WM_CLOSE, 0, 0);
+}
 
 }  // namespace vimbrel

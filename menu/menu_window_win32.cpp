@@ -87,6 +87,17 @@ void on_nc_destroy(HWND hwnd, MenuWindow* w) {
     delete w;
 }
 
+// Another instance has added icons to this menu: the count in memory,
+// which a later change would write back, becomes the file's. The paint
+// reads the order itself.
+void on_icons_added(MenuWindow& w) {
+    const SectionView menu(read_profile_section(vimbrel_ini, w.menu_name));
+    w.input.count = clamp_icon_count(menu.integer(icon_count_key, 0));
+    if (w.input.selection > w.input.count) w.input.selection = no_selection;
+    place_from(w, menu);
+    InvalidateRect(w.hwnd, nullptr, TRUE);
+}
+
 // The class icon is given once the first picture is out: loading it costs
 // about 1.5 ms under Wine, which the picture need not wait for, and nothing
 // shows it before then (the menu has no caption; a task list shows it at
@@ -185,6 +196,9 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return input_on_system_key(*w, wp, lp);
     case WM_DROPFILES:
         input_on_drop_files(*w, reinterpret_cast<HDROP>(wp));
+        return 0;
+    case msg_icons_added:
+        on_icons_added(*w);
         return 0;
     case WM_SYSCOLORCHANGE:
         ctl3d_color_change(g_app.ctl3d);

@@ -106,6 +106,12 @@ private:
 inline constexpr const char* menu_class_name = "Vimbrel";
 std::string menu_window_title(std::string_view menu_name);
 
+// Sent to a menu's open windows by an instance that has added icons to the
+// menu: the window takes up the file's icon count and order, resizes and
+// repaints. Any program may send it; it only makes the window read the
+// settings file again.
+constexpr UINT msg_icons_added = WM_APP + 44;
+
 // Registers the class "Vimbrel"; false when it cannot be registered.
 bool register_menu_class(HINSTANCE instance);
 

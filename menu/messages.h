@@ -36,11 +36,101 @@ inline constexpr Message launch_failed{
 inline constexpr Message no_drops{"That icon doesn't accept dropped files.", captions::error, {}};
 
 // Adding files to a menu
+inline constexpr Message no_menus{
+    "This Vimbrel menu has not been properly initialized.  Simply click on it to do so.",
+    captions::cannot_add_file,
+    {.icon = MessageIcon::Information}};
+// The readers' buffers hold 254 characters: a longer name would come back
+// cut and launch another file.
+inline constexpr Message file_name_too_long{
+    "A file name has more than 254 characters.  That file cannot be added to the menu.",
+    captions::cannot_add_file,
+    {.icon = MessageIcon::Exclamation}};
+inline constexpr Message add_not_written{
+    "Unable to write VIMBREL.INI.  Not every file has been added to the menu.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
 
 // The icon properties dialog
+inline constexpr Message new_icon_needs_program{
+    "You must enter a filename for the new icon.", captions::error, {}};
+// A file chosen in a file dialog whose path the settings file cannot hold.
+inline constexpr Message chosen_path_too_long{
+    "The path of that file is longer than 254 characters.  Choose a file with a shorter path.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
+// OK when the settings file refuses a write: the dialog stays open, so that
+// nothing typed is lost.
+inline constexpr Message icon_not_saved{
+    "Unable to write VIMBREL.INI.  The icon has not been saved.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
 
 // The preferences dialog
+// Shown over the dialog when Sticky Menus is first checked in an opening.
+inline constexpr Message sticky_warning{
+    "With Sticky Menus enabled, you can drop files on Vimbrel icons, but since switching to "
+    "other applications is allowed, clicking away from the menu will not hide it.  To hide the "
+    "menu, press Escape or right-click the Config icon.  For more information, see Help.",
+    captions::sticky_warning,
+    {.icon = MessageIcon::Information}};
+// The dialog stays open when OK's writes do not reach the file, so that
+// nothing the user chose is lost without a word.
+inline constexpr Message preferences_not_saved{
+    "Unable to save the preferences in VIMBREL.INI.  Try OK again later, or choose Cancel.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
+// Asked before Pommick is made to save its settings, unless
+// "ConfirmSavePommick" is 0.
+inline constexpr Message save_pommick_confirmation{
+    "This action will require saving Pommick settings.  Do you want to continue?",
+    captions::confirmation,
+    {.buttons = MessageButtons::OkCancel, .icon = MessageIcon::Question}};
 
 // First-run setup
+inline constexpr Message no_dialog_resource{"Could not load dialog box resource.  Cannot continue",
+                                            captions::error,
+                                            {.icon = MessageIcon::Exclamation}};
+inline constexpr Message close_pommick_for_setup{
+    "To continue, Vimbrel needs to kill Pommick and reload it.  This will result in Pommick "
+    "settings being saved.",
+    captions::confirmation,
+    {.buttons = MessageButtons::OkCancel, .icon = MessageIcon::Question}};
+inline constexpr Message no_unconfigured_icon{
+    "Unable to find an unconfigured menu icon.  Configuration unnecessary.  Please run this "
+    "instance of Vimbrel from Pommick, and your menu will appear properly.",
+    captions::plain,
+    {}};
+inline constexpr Message menu_name_empty{"You must specify a name for the new menu.",
+                                         captions::error,
+                                         {.icon = MessageIcon::Exclamation}};
+// The name stands in double quotes in its Pommick icon's arguments.
+inline constexpr Message menu_name_quote{
+    "A menu name cannot contain a double quote (\").  Please choose another name.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
+inline constexpr Message menu_exists{
+    "A menu with this name already exists.  Please choose another name.",
+    captions::setup_error,
+    {.icon = MessageIcon::Stop}};
+inline constexpr Message menu_name_in_use{
+    "The menu name you have selected is already in use.  Please select another.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
+inline constexpr Message no_icons_in_file{
+    "The specified file does not contain any icons.  Vimbrel will use the default icon unless "
+    "you specify a different file.",
+    captions::error,
+    {.icon = MessageIcon::Information}};
+inline constexpr Message not_an_icon_file{
+    "The specifed file does not exist or is not a file type that can contain icons.  Vimbrel "
+    "will use the default icon unless you specify a different file.",
+    captions::error,
+    {.icon = MessageIcon::Information}};
+inline constexpr Message setup_not_written{
+    "Vimbrel could not write its settings, so the new menu may not be complete.  Remove it and "
+    "set it up again.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
 
 }  // namespace vimbrel::messages

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The demo: a prefix of its own with a sample VIMBREL.INI of three menus whose
-# icons are programs that Wine ships, and the menu "Tools" opened in a Wine
-# virtual desktop. With a display it stays on the screen until closed;
-# without one it runs on a private Xvfb and leaves a screenshot.
+# The demo: a prefix of its own with the programs installed, a sample
+# VIMBREL.INI of three menus whose icons are programs that Wine ships, and our
+# Pommick showing a desktop icon for each menu in a Wine virtual desktop. With
+# a display it runs until Pommick is ended; without one it runs on a private
+# Xvfb, opens the menu "Tools" by a press on its icon and leaves a screenshot.
 #
 #   demo.sh BIN_DIR PREFIX BUILD_DIR
 set -euo pipefail

@@ -26,6 +26,12 @@
 //   flood MS                  keep the partner's queue full of DDE messages
 //                             for MS milliseconds
 //   sendclose                 send WM_CLOSE to the partner (bounded)
+//   settings FILE             show a settings window as Pommick's (controls
+//                             305 and 306) that records each command; 305
+//                             is not answered until FILE exists (at most
+//                             120 s): a save that never ends, while the
+//                             thread runs messages meanwhile (so it never
+//                             looks hung, and later commands still arrive)
 // Record lines:
 //   start pid=N qpc=N freq=N
 //   cmdline=TEXT
@@ -40,6 +46,9 @@
 //   terminated         (the partner ended the conversation)
 //   flooded posts=N    (the flood is over)
 //   closesent ok=0|1
+//   settings shown
+//   command N         (a command of the settings window)
+//   awake             (the settings window has answered 305)
 //   error TEXT
 //   done
 #include <windows.h>
@@ -296,6 +305,44 @@ void flood(DWORD ms) {
     record("flooded posts=" + std::to_string(posts));
 }
 
+std::string g_save_answer_file;  // what lets the settings window answer 305
+
+LRESULT CALLBACK settings_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_COMMAND) return DefWindowProcA(hwnd, msg, wp, lp);
+    record("command " + std::to_string(LOWORD(wp)));
+    if (LOWORD(wp) == 305) {
+        pump_until(
+            [] {
+                return GetFileAttributesA(g_save_answer_file.c_str()) != INVALID_FILE_ATTRIBUTES;
+            },
+            120000);
+        record("awake");
+    }
+    return 0;
+}
+
+void show_settings_window(const std::string& answer_file) {
+    g_save_answer_file = answer_file;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = settings_proc;
+    wc.hInstance = instance;
+    wc.lpszClassName = "VimbrelTestPeerSettings";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowExA(0, wc.lpszClassName, "test peer settings",
+                             WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, nullptr,
+                             nullptr, instance, nullptr);
+    const struct {
+        int id;
+        const char* text;
+    } buttons[] = {{305, "Save"}, {306, "Exit"}};
+    for (int i = 0; w && i < 2; ++i)
+        CreateWindowExA(0, "BUTTON", buttons[i].text, WS_CHILD | WS_VISIBLE, 10 + 90 * i, 10, 80,
+                        24, w, reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttons[i].id)),
+                        instance, nullptr);
+    record(w ? "settings shown" : "error no settings window");
+}
+
 void run_script(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f) return;
@@ -340,6 +387,8 @@ void run_script(const std::string& path) {
             const bool ok = g_partner && SendMessageTimeoutA(g_partner, WM_CLOSE, 0, 0, SMTO_NORMAL,
                                                              10000, &result);
             record(std::string("closesent ok=") + (ok ? "1" : "0"));
+        } else if (cmd == "settings") {
+            show_settings_window(a);
         } else if (cmd == "sleep") {
             pump_until([] { return false; }, static_cast<DWORD>(number(a, 0)));
         } else if (!cmd.empty() && cmd[0] != '#') {

@@ -31,6 +31,28 @@ const SplitCase split_cases[] = {
     {"\"Tools\"\"X\"", "Tools", "\"X\"", StartMode::AddToNamedMenu},
     {"\"My Tools\"", "My Tools", "", StartMode::ShowMenu},
     {"\" \"", " ", "", StartMode::ShowMenu},
+    // Quoted files in front of the quoted name, as the menu icon's
+    // arguments give paths with blanks: the name is the last quoted word.
+    {"\"C:\\My Docs\\a.txt\" \"Tools\"", "Tools", "\"C:\\My Docs\\a.txt\" ",
+     StartMode::AddToNamedMenu},
+    {"\"C:\\A B\\a.txt\" D:\\b.txt \"C:\\X Y\\c.txt\" \"My Tools\"", "My Tools",
+     "\"C:\\A B\\a.txt\" D:\\b.txt \"C:\\X Y\\c.txt\" ", StartMode::AddToNamedMenu},
+    {"\"C:\\My Docs\\a.txt\" \"Tools\"  ", "Tools", "\"C:\\My Docs\\a.txt\"   ",
+     StartMode::AddToNamedMenu},
+    {"C:\\\"My Docs\"\\a.txt \"Tools\"", "Tools", "C:\\\"My Docs\"\\a.txt ",
+     StartMode::AddToNamedMenu},
+    // An empty last word is an empty name: the files go to a chosen menu.
+    {"\"C:\\My Docs\\a.txt\" \"\"", "", "\"C:\\My Docs\\a.txt\" \"\"", StartMode::AddToChosenMenu},
+    // Quotes left open before the end: the first two quotes name the menu.
+    {"\"Tools\" \"C:\\My Docs\\a.txt", "Tools", " \"C:\\My Docs\\a.txt", StartMode::AddToNamedMenu},
+    {"\"Tools\" a\"b \"X\"", "Tools", " a\"b \"X\"", StartMode::AddToNamedMenu},
+    // The last quoted word is the name even when the first one was meant:
+    // the system's own lines never put quoted files after the name.
+    {"\"Tools\" \"C:\\My Docs\\a.txt\"", "C:\\My Docs\\a.txt", "\"Tools\" ",
+     StartMode::AddToNamedMenu},
+    // A line that goes on after the last quote keeps the first two.
+    {"\"Tools\" \"C:\\My Docs\\a.txt\" b.txt", "Tools", " \"C:\\My Docs\\a.txt\" b.txt",
+     StartMode::AddToNamedMenu},
 };
 
 TEST(CommandLine, SplitsNameAndFilesAndChoosesTheMode) {

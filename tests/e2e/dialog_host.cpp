@@ -6,17 +6,27 @@
 //
 //   dialog_host about               the About dialog without owner
 //   dialog_host about-owned         the About dialog over a window of the host
+//   dialog_host preferences         the preferences dialog without owner
+//   dialog_host preferences-owned   the preferences dialog over a window of the host
+//   dialog_host confirm-save-pommick  asks before Pommick saves its settings;
+//                                   exits with 1 for yes, 0 for no
 //   dialog_host probe RESULT_FILE   the probe; on OK its record is written to
 //                                   RESULT_FILE as "text\nflag"
+//   dialog_host icon-properties-new MENU COUNT
+//                                   the icon properties dialog for a new icon of
+//                                   MENU, whose open window would keep COUNT icons
 #include <windows.h>
 #include <commdlg.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "common/dialog_win32.h"
 #include "menu/dialogs/about_dialog_win32.h"
+#include "menu/dialogs/icon_properties_dialog_win32.h"
+#include "menu/dialogs/preferences_dialog_win32.h"
 #include "menu/help.h"
 #include "tests/e2e/dialog_host.h"
 
@@ -103,7 +113,8 @@ int run_probe(const char* result_file) {
     return static_cast<int>(result);
 }
 
-int run_about_owned() {
+// Runs a dialog over a window of the host.
+int run_owned(int (*run)(HWND)) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -114,7 +125,7 @@ int run_about_owned() {
         CreateWindowA(wc.lpszClassName, "Dialog host owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
                       100, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
     if (!owner) return 253;
-    const int result = run_about_dialog(owner);
+    const int result = run(owner);
     DestroyWindow(owner);
     return result;
 }
@@ -124,7 +135,14 @@ int run_about_owned() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::string_view mode = __argc >= 2 ? __argv[1] : "";
     if (mode == "about") return run_about_dialog(nullptr);
-    if (mode == "about-owned") return run_about_owned();
+    if (mode == "about-owned") return run_owned(run_about_dialog);
+    if (mode == "preferences") return run_preferences_dialog(nullptr);
+    if (mode == "preferences-owned") return run_owned(run_preferences_dialog);
+    if (mode == "confirm-save-pommick") return run_confirm_save_pommick() ? 1 : 0;
     if (mode == "probe" && __argc == 3) return run_probe(__argv[2]);
+    if (mode == "icon-properties-new" && __argc == 4) {
+        int count = std::atoi(__argv[3]);
+        return run_icon_properties_dialog(nullptr, __argv[2], 0, count).result;
+    }
     return 255;
 }

@@ -424,5 +424,88 @@ TEST_F(PommickControl, APommickThatNeverEndsLeavesTheChoiceToTheUser) {
     }
 }
 
+// Without the caller's timer the user says when Pommick has gone: OK after
+// its end is Gone, OK while it still runs stops the wait. SetTimer refuses a
+// window of another process; the desktop's stands for a caller without one.
+TEST_F(PommickControl, WithoutATimerTheUserSaysWhenPommickHasGone) {
+    const struct {
+        const char* what;
+        bool ends_first;
+        PommickWaitStep step;
+    } cases[] = {
+        {"Pommick has ended", true, PommickWaitStep::Gone},
+        {"Pommick still runs", false, PommickWaitStep::Stopped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Process stand_in_process;
+        start_stand_in(stand_in_process);
+        PommickWait w;
+        w.pommick = vimbrel::locate_pommick();
+        ASSERT_TRUE(w.pommick.running);
+        auto waited = on_caller([&] { return start_pommick_wait(GetDesktopWindow(), w); });
+        expect_message_box({plain_caption,
+                            vimbrel::messages::pommick_icons_gone.text,
+                            MbIcon::None,
+                            {"OK"},
+                            GetCurrentProcessId()});
+        EXPECT_FALSE(ready(waited)) << "the wait ended before the user's answer";
+        if (c.ends_first) stand_in_process.kill();
+        answer_message_box(plain_caption, "OK", GetCurrentProcessId());
+        EXPECT_EQ(result_of(waited), c.step);
+        EXPECT_FALSE(w.active);
+        stand_in_process.kill();
+    }
+}
+
+// A Pommick that shows its settings window but never answers the save
+// command (its thread runs messages meanwhile, so later commands would
+// reach it): the operation returns at its bound, tells the user, and sends
+// nothing more, neither 1 after a save nor 306 after a close.
+TEST_F(PommickControl, APommickThatNeverAnswersTheSaveIsSentNothingMore) {
+    const struct {
+        const char* what;
+        bool close;
+    } cases[] = {{"save", false}, {"close", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string awake = fresh_dir("hang") + "\\awake";
+        Process stand_in_process;
+        Peer stand_in = start_stand_in(stand_in_process, "settings " + awake + "\nsleep 600000\n");
+        ASSERT_TRUE(expect_until([&] { return record_has(stand_in, "settings shown"); },
+                                 "the stand-in's settings window"));
+        ASSERT_TRUE(write_file(stand_in.script_path(), ""));  // the second start ends at once
+        const Pommick found = vimbrel::locate_pommick();
+        ASSERT_EQ(found.pid, stand_in_process.pid());
+
+        auto sent = on_caller([&] { return run_command(found, c.close); });
+        // The save command's bound (30 s) passes first.
+        expect_message_box({plain_caption,
+                            vimbrel::messages::pommick_no_answer.text,
+                            MbIcon::Exclamation,
+                            {"OK"},
+                            GetCurrentProcessId()},
+                           default_timeout_ms * 3);
+        answer_message_box(plain_caption, "OK", GetCurrentProcessId());
+        EXPECT_EQ(result_of(sent), PommickAnswer::NoAnswer);
+
+        // Once it has answered 305, whatever was sent to it before a message
+        // sent now has been handled.
+        ASSERT_TRUE(write_file(awake, ""));
+        ASSERT_TRUE(expect_until([&] { return record_has(stand_in, "awake"); },
+                                 "the stand-in running messages again"));
+        HWND settings = FindWindowA("VimbrelTestPeerSettings", nullptr);
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(settings &&
+                    SendMessageTimeoutA(settings, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer));
+        std::vector<std::string> commands;
+        for (const std::string& l : record_lines(stand_in))
+            if (l.rfind("command ", 0) == 0) commands.push_back(l);
+        EXPECT_EQ(commands, std::vector<std::string>{"command 305"});
+        EXPECT_TRUE(stand_in_process.running());
+        stand_in_process.kill();
+    }
+}
+
 }  // namespace
 }  // namespace e2e

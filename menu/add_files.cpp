@@ -1,0 +1,77 @@
+#include "menu/add_files.h"
+
+#include "common/messages.h"
+#include "common/settings_names.h"
+#include "menu/messages.h"
+
+namespace vimbrel {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The rule's answer written as the icon's record after "Icon <c>".
+bool write_icon_source(Profile& p, std::string_view menu, char letter, const IconChoice& source) {
+    if (source.own) return true;
+    return write_settings_value(p, menu, icon_key(letter, IconField::IconFile), source.file) &&
+           write_int_key(p, menu, icon_key(letter, IconField::IconIndex), source.index) &&
+           p.write_text(menu, icon_key(letter, IconField::AcceptsDropped), "0");
+}
+
+}  // namespace
+
+std::vector<std::string> split_file_list(std::string_view list) {
+    std::vector<std::string> names;
+    std::size_t i = 0;
+    while (i < list.size()) {
+        if (is_blank(list[i])) {
+            ++i;
+            continue;
+        }
+        std::string name;
+        bool quoted = false;
+        for (; i < list.size() && (quoted || !is_blank(list[i])); ++i) {
+            if (list[i] == '"')
+                quoted = !quoted;
+            else
+                name += list[i];
+        }
+        if (!name.empty()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+AddedFiles add_files_to_menu(Profile& p, Ui& ui, std::string_view menu, std::string_view file_list,
+                             const IconRule& rule) {
+    AddedFiles result;
+    if (!confirm_add(p, ui)) return result;
+    for (const std::string& name : split_file_list(file_list)) {
+        if (settings_value(name) != name) {
+            ui.tell(messages::file_name_too_long);
+            continue;
+        }
+        // The order decides which letters are in use and how many icons
+        // there are: a count that disagrees with it (written back by a menu
+        // that was open meanwhile) is mended, never used to cut the order.
+        const NewIcon icon = add_icon_at_end(p, menu, IconWriteOrder::OrderFirst);
+        if (icon.change == Change::None) {
+            ui.tell(messages::menu_full);
+            return result;
+        }
+        if (icon.change == Change::Failed ||
+            !p.write_text(menu, icon_key(icon.letter, IconField::Program), name) ||
+            !write_icon_source(p, menu, icon.letter, rule(name, 0))) {
+            // A letter in the order without its record would be an icon of
+            // nothing: take it out again, as far as the file lets us.
+            if (icon.change == Change::Made) (void)remove_icon_record(p, menu, icon.letter);
+            result.change = Change::Failed;
+            ui.tell(messages::add_not_written);
+            return result;
+        }
+        result.change = Change::Made;
+        ++result.added;
+    }
+    return result;
+}
+
+}  // namespace vimbrel

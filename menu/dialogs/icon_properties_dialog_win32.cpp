@@ -1,0 +1,335 @@
+#include "menu/dialogs/icon_properties_dialog_win32.h"
+
+#include <string>
+#include <vector>
+
+#include "common/commdlg_win32.h"
+#include "common/dialog_win32.h"
+#include "common/handles_win32.h"
+#include "common/icon_file_win32.h"
+#include "common/icon_source_rule_win32.h"
+#include "common/message_win32.h"
+#include "common/messages.h"
+#include "common/profile_scan_win32.h"
+#include "common/profile_text.h"
+#include "common/section_view.h"
+#include "common/settings_names.h"
+#include "common/ui_win32.h"
+#include "menu/dialogs/icon_properties.h"
+#include "menu/help.h"
+#include "menu/messages.h"
+#include "resources/vimbrel/resource.h"
+
+namespace vimbrel {
+
+namespace {
+
+constexpr DialogHelp properties_help{help::file, help::icon_properties, IDC_PROPERTIES_HELP};
+
+// The fields, each holding at most what the settings file stores.
+constexpr int text_fields[] = {IDC_PROGRAM, IDC_CAPTION, IDC_ARGUMENTS, IDC_WORKING_DIR,
+                               IDC_ICON_FILE};
+
+// The string resources read into buffers of these sizes, and the file
+// dialogs' name buffer of 255 bytes: a path as long as the settings file
+// stores (254 characters) and the terminating zero. A longer path would be
+// stored cut, and name another file.
+constexpr int filter_buffer = 100;
+constexpr int title_buffer = 32;
+constexpr int file_buffer = settings_value_limit + 1;
+
+struct DialogState {
+    IconProperties record;
+    int* icon_count = nullptr;
+    int last_icon_index = -1;  // the icon file's icons less one; -1: none
+    OwnedIcon preview;         // the icon control shows it; ours to destroy
+    // While WM_INITDIALOG fills the fields, their notices are not acted on:
+    // it shows the preview once, when the fields hold the record.
+    bool filling = false;
+    bool deleted = false;
+};
+
+std::string field_text(HWND dialog, int id) {
+    char buf[settings_value_limit + 1] = "";
+    GetDlgItemTextA(dialog, id, buf, sizeof buf);
+    return buf;
+}
+
+void set_field(HWND dialog, int id, const std::string& text) {
+    SetDlgItemTextA(dialog, id, text.c_str());
+}
+
+void show_preview(HWND dialog, DialogState& s) {
+    const std::string file = field_text(dialog, IDC_ICON_FILE);
+    const int index = s.record.icon_index;
+    OwnedIcon icon(index <= s.last_icon_index ? load_file_icon(file, index) : nullptr);
+    SendDlgItemMessageA(dialog, IDC_PREVIEW, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
+    s.preview = std::move(icon);  // the one shown before goes now that it is not
+}
+
+// The icon file field has lost the focus, or changed: count its icons anew.
+void icon_file_settled(HWND dialog, DialogState& s) {
+    const IconFileCount count = count_file_icons(field_text(dialog, IDC_ICON_FILE));
+    s.last_icon_index = count.container ? count.count - 1 : -1;
+    show_preview(dialog, s);
+}
+
+void fill(HWND dialog, DialogState& s) {
+    const IconProperties& r = s.record;
+    for (int id : text_fields)
+        SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, settings_value_limit, 0);
+    s.filling = true;
+    if (r.letter == 0) {
+        EnableWindow(GetDlgItem(dialog, IDC_DELETE_ICON), FALSE);
+        SetFocus(GetDlgItem(dialog, IDC_PROGRAM));
+        s.filling = false;
+        return;
+    }
+    set_field(dialog, IDC_PROGRAM, r.program);
+    set_field(dialog, IDC_ICON_FILE, r.icon_file);
+    set_field(dialog, IDC_CAPTION, r.caption);
+    set_field(dialog, IDC_ARGUMENTS, r.arguments);
+    set_field(dialog, IDC_WORKING_DIR, r.working_dir);
+    CheckDlgButton(dialog, IDC_RUN_MINIMIZED, r.run_minimized ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_ACCEPTS_DROPPED, r.accepts_dropped ? BST_CHECKED : BST_UNCHECKED);
+    // The preview of the stored icon is what the icon file field shows when
+    // it loses the focus; the focus goes to the program. (Passing the focus
+    // through the icon file field first shows the same, and costs a focus
+    // change of about 1.5 ms under Wine at every opening.)
+    SetFocus(GetDlgItem(dialog, IDC_PROGRAM));
+    s.filling = false;
+    icon_file_settled(dialog, s);
+}
+
+void read_fields(HWND dialog, IconProperties& r) {
+    r.program = field_text(dialog, IDC_PROGRAM);
+    r.caption = field_text(dialog, IDC_CAPTION);
+    r.arguments = field_text(dialog, IDC_ARGUMENTS);
+    r.working_dir = field_text(dialog, IDC_WORKING_DIR);
+    r.icon_file = field_text(dialog, IDC_ICON_FILE);
+    r.run_minimized = IsDlgButtonChecked(dialog, IDC_RUN_MINIMIZED) == BST_CHECKED;
+    r.accepts_dropped = IsDlgButtonChecked(dialog, IDC_ACCEPTS_DROPPED) == BST_CHECKED;
+}
+
+// The common open-file dialog over the dialog, starting from `current`;
+// the chosen file, or nothing when the user cancels.
+std::optional<std::string> choose_file(HWND dialog, int filter_id, int title_id, DWORD filter_index,
+                                       const std::string& current) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    char filter[filter_buffer] = "";
+    const int n = LoadStringA(instance, filter_id, filter, sizeof filter);
+    // The string's last character separates the pairs; the dialog wants
+    // zeros, and a second zero after the last pair.
+    if (n > 0) {
+        const char separator = filter[n - 1];
+        for (int i = 0; i < n; ++i)
+            if (filter[i] == separator) filter[i] = '\0';
+    }
+    char title[title_buffer] = "";
+    LoadStringA(instance, title_id, title, sizeof title);
+    char file[file_buffer] = "";
+    current.copy(file, sizeof file - 1);
+
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = dialog;
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = filter_index;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrTitle = title;
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (get_open_file_name(&ofn)) return std::string(file);
+    DWORD error = common_dialog_error();
+    // A field that holds no file name the dialog accepts (a wildcard, a
+    // bad character) would make the button do nothing: start empty then.
+    if (error == FNERR_INVALIDFILENAME) {
+        file[0] = '\0';
+        if (get_open_file_name(&ofn)) return std::string(file);
+        error = common_dialog_error();
+    }
+    if (error == FNERR_BUFFERTOOSMALL) show(dialog, messages::chosen_path_too_long);
+    return std::nullopt;
+}
+
+void icon_from_file(HWND dialog) {
+    // Filter 3: "All icon files".
+    const std::optional<std::string> f = choose_file(
+        dialog, IDS_ICON_FILE_FILTER, IDS_ICON_FILE_TITLE, 3, field_text(dialog, IDC_ICON_FILE));
+    // The change of the field starts its index at 0 and shows the icon.
+    if (f) set_field(dialog, IDC_ICON_FILE, *f);
+}
+
+void program_filename(HWND dialog, DialogState& s) {
+    // Filter 0: the first of the list.
+    const std::optional<std::string> f =
+        choose_file(dialog, IDS_PROGRAM_FILE_FILTER, IDS_PROGRAM_FILE_TITLE, 0,
+                    field_text(dialog, IDC_PROGRAM));
+    if (!f) return;
+    set_field(dialog, IDC_PROGRAM, *f);
+    set_field(dialog, IDC_WORKING_DIR, directory_of_path(*f));
+    const IconChoice choice = icon_source_rule(*f, 0);
+    set_field(dialog, IDC_ICON_FILE, choice.own ? *f : choice.file);
+    s.record.icon_index = choice.index;
+    show_preview(dialog, s);
+}
+
+void ok(HWND dialog, DialogState& s) {
+    read_fields(dialog, s.record);
+    IconChecks checks;
+    checks.source_rule = icon_source_rule;
+    // The preview's test: an icon file whose entry names no whole image
+    // (a damaged file) gives none, whatever its count says.
+    checks.gives_icon = [](const std::string& file, int index) {
+        return OwnedIcon(load_file_icon(file, index)) != nullptr;
+    };
+    ScanProfile profile(vimbrel_ini);
+    switch (save_icon_properties(profile, s.record, *s.icon_count, checks)) {
+    case SaveResult::Saved:
+        EndDialog(dialog, IDOK);
+        break;
+    case SaveResult::NeedsProgram:
+        show(dialog, messages::new_icon_needs_program);
+        SetFocus(GetDlgItem(dialog, IDC_PROGRAM));
+        break;
+    case SaveResult::MenuFull:
+        show(dialog, messages::menu_full);
+        EndDialog(dialog, IDCANCEL);
+        break;
+    case SaveResult::Failed:
+        show(dialog, messages::icon_not_saved);
+        break;
+    }
+}
+
+void delete_clicked(HWND dialog, DialogState& s) {
+    ScanProfile profile(vimbrel_ini);
+    // The question has no owner; the dialog waits for it all the same, so
+    // that a second Delete Icon cannot remove the icon twice.
+    MessageBoxUi ui(nullptr);
+    EnableWindow(dialog, FALSE);
+    const Change c = delete_icon(profile, ui, s.record, *s.icon_count);
+    EnableWindow(dialog, TRUE);
+    if (c == Change::None) {
+        SetFocus(GetDlgItem(dialog, IDC_DELETE_ICON));
+        return;
+    }
+    s.deleted = true;
+    EndDialog(dialog, IDCANCEL);
+}
+
+bool on_command(HWND dialog, DialogState& s, int id, int code) {
+    switch (id) {
+    case IDOK:
+        ok(dialog, s);
+        return true;
+    case IDCANCEL:
+        EndDialog(dialog, IDCANCEL);
+        return true;
+    case IDC_DELETE_ICON:
+        delete_clicked(dialog, s);
+        return true;
+    case IDC_ICON_FROM_FILE:
+        icon_from_file(dialog);
+        return true;
+    case IDC_PROGRAM_FILENAME:
+        program_filename(dialog, s);
+        return true;
+    case IDC_PREV_ICON:
+        s.record.icon_index = previous_icon_index(s.record.icon_index);
+        show_preview(dialog, s);
+        return true;
+    case IDC_NEXT_ICON:
+        s.record.icon_index = next_icon_index(s.record.icon_index, s.last_icon_index);
+        show_preview(dialog, s);
+        return true;
+    case IDC_ICON_FILE:
+        if (s.filling) return true;
+        if (code == EN_CHANGE) {
+            s.record.icon_index = 0;
+            icon_file_settled(dialog, s);
+        } else if (code == EN_KILLFOCUS) {
+            icon_file_settled(dialog, s);
+        }
+        return true;
+    }
+    return false;
+}
+
+INT_PTR CALLBACK icon_properties_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    if (shared_dialog_message(dialog, msg, wp, lp, &properties_help)) return TRUE;
+    DialogState* s = dialog_record<DialogState>(dialog);
+    if (!s) return FALSE;
+    switch (msg) {
+    case WM_INITDIALOG:
+        fill(dialog, *s);
+        return FALSE;  // the focus is set
+    case WM_COMMAND:
+        return on_command(dialog, *s, LOWORD(wp), HIWORD(wp)) ? TRUE : FALSE;
+    case WM_DESTROY:
+        // The control lets go of the icon before it is destroyed.
+        SendDlgItemMessageA(dialog, IDC_PREVIEW, STM_SETICON, 0, 0);
+        s->preview.reset();
+        return FALSE;
+    }
+    return FALSE;
+}
+
+// The sections an opening reads, taken in one pass over the file (each key
+// read of the platform's or our reader's would be a pass of its own); it
+// only reads.
+class OpeningSections : public Profile {
+public:
+    explicit OpeningSections(std::string_view menu) : menu_(menu) {
+        std::vector<SectionEntries> read =
+            read_profile_sections(vimbrel_ini, {preferences_section, menu_});
+        read.resize(2);
+        preferences_ = SectionView(std::move(read[0]));
+        menu_section_ = SectionView(std::move(read[1]));
+    }
+
+    std::string read_text(std::string_view section, std::string_view key, std::string_view def,
+                          std::size_t limit) override {
+        const SectionView* v = view(section);
+        return v ? v->text(key, def, limit) : std::string(def.substr(0, limit));
+    }
+    int read_int(std::string_view section, std::string_view key, int def) override {
+        const SectionView* v = view(section);
+        return v ? v->integer(key, def) : def;
+    }
+    bool write_text(std::string_view, std::string_view, std::string_view) override { return false; }
+    bool delete_key(std::string_view, std::string_view) override { return false; }
+    bool delete_section(std::string_view) override { return false; }
+    std::vector<std::string> list_keys(std::string_view) override { return {}; }
+    SectionEntries read_section(std::string_view) override { return {}; }
+
+private:
+    const SectionView* view(std::string_view section) const {
+        if (same_profile_name(section, menu_)) return &menu_section_;
+        if (same_profile_name(section, preferences_section)) return &preferences_;
+        return nullptr;
+    }
+
+    std::string menu_;
+    SectionView preferences_{{}};
+    SectionView menu_section_{{}};
+};
+
+}  // namespace
+
+IconPropertiesOutcome run_icon_properties_dialog(HWND owner, std::string_view menu, char letter,
+                                                 int& icon_count) {
+    DialogState s;
+    {
+        OpeningSections sections(menu);
+        s.record = read_icon_properties(sections, menu, letter);
+    }
+    s.icon_count = &icon_count;
+    IconPropertiesOutcome out;
+    const INT_PTR r = run_dialog(IDD_ICON_PROPERTIES, owner, icon_properties_proc, &s);
+    out.result = r == IDOK ? IDOK : IDCANCEL;
+    out.deleted = s.deleted;
+    return out;
+}
+
+}  // namespace vimbrel

@@ -1,0 +1,18 @@
+// The preferences dialog, opened from the menu configuration dialog, and the
+// question asked before Pommick is made to save its settings.
+#pragma once
+
+#include <windows.h>
+
+namespace vimbrel {
+
+// Shows the preferences of VIMBREL.INI modally over `owner` (nullptr: none);
+// OK writes them all, Cancel and Escape nothing. Returns 0, or -1 when the
+// dialog could not be made.
+int run_preferences_dialog(HWND owner);
+
+// Asks, in a message box without owner, whether Pommick may save its
+// settings; true without asking when "ConfirmSavePommick" is 0.
+bool run_confirm_save_pommick();
+
+}  // namespace vimbrel
