@@ -101,13 +101,24 @@ void on_icons_added(MenuWindow& w) {
 // The class icon is given once the first picture is out: loading it costs
 // about 1.5 ms under Wine, which the picture need not wait for, and nothing
 // shows it before then (the menu has no caption; a task list shows it at
-// most a frame later).
-void give_class_icon(HWND hwnd) {
-    if (g_app.class_icon_given) return;
+// most a frame later). Painted pixels reach the screen only when the thread
+// next waits for messages (measured under Wine), so the icon waits for a
+// timer rather than following the paint in the same dispatch.
+constexpr UINT_PTR class_icon_timer_id = 42;
+
+void give_class_icon_soon(HWND hwnd) {
+    if (!g_app.class_icon_given) SetTimer(hwnd, class_icon_timer_id, USER_TIMER_MINIMUM, nullptr);
+}
+
+bool give_class_icon(HWND hwnd, WPARAM timer) {
+    if (timer != class_icon_timer_id) return false;
+    KillTimer(hwnd, class_icon_timer_id);
+    if (g_app.class_icon_given) return true;
     g_app.class_icon_given = true;
     SetClassLongPtrA(
         hwnd, GCLP_HICON,
         reinterpret_cast<LONG_PTR>(LoadIconA(g_app.instance, MAKEINTRESOURCEA(IDI_MAIN))));
+    return true;
 }
 
 }  // namespace
@@ -171,9 +182,10 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_PAINT:
         paint_menu_window(*w);
-        give_class_icon(hwnd);
+        give_class_icon_soon(hwnd);
         return 0;
     case WM_TIMER:
+        if (give_class_icon(hwnd, wp)) return 0;
         if (caption_help_on_timer(*w, wp)) return 0;
         break;
     case WM_MOUSEMOVE:
