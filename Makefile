@@ -10,12 +10,13 @@ JOBS    ?= $(shell nproc)
 TEST_PREFIX  := $(BUILD)/wineprefix
 DEMO_PREFIX  := $(BUILD)/demo-prefix
 FUZZ_SECONDS ?= 600
+DIST    := $(BUILD)/vimbrel.zip
 
 # make's "Entering directory" lines say nothing a reader needs.
 MAKEFLAGS += --no-print-directory
 step = @printf '\n== %s\n' "$(1)"
 
-.PHONY: help all deps native win test test-native test-win demo demo-sample bench fuzz clean
+.PHONY: help all deps native win test test-native test-win demo demo-sample bench fuzz dist install clean
 
 help:
 	@echo "make demo         install what is missing, build, start Pommick with a menu icon"
@@ -28,6 +29,9 @@ help:
 	@echo "make fuzz         build the libFuzzer targets and run each FUZZ_SECONDS (600)"
 	@echo "make win          build the Windows programs: $(WIN)/bin/VIMBREL.EXE and the tests"
 	@echo "make native       build the portable core and its tests natively"
+	@echo "make dist         the zip a Windows user unpacks: $(DIST)"
+	@echo "make install WINEPREFIX=DIR  install the programs into an existing Wine prefix,"
+	@echo "                  with a desktop file that starts Pommick"
 	@echo "make clean        remove $(BUILD)/ (the Wine prefixes too)"
 
 all: native win
@@ -73,6 +77,15 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DVIMBREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS)
 	@scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
+
+dist: win
+	$(call step,packing the programs into $(DIST))
+	@scripts/package.sh zip $(WIN)/bin $(DIST)
+
+install: win
+	@[ -n "$(WINEPREFIX)" ] || { echo "make install needs WINEPREFIX=DIR (an existing Wine prefix)"; exit 2; }
+	$(call step,installing into the Wine prefix $(WINEPREFIX))
+	@scripts/install.sh $(WIN)/bin "$(WINEPREFIX)"
 
 clean:
 	rm -rf $(BUILD)

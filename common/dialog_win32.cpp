@@ -1,14 +1,8 @@
 #include "common/dialog_win32.h"
 
+#include "common/help_win32.h"
+
 namespace vimbrel {
-
-namespace {
-
-void open_help(HWND dialog, const DialogHelp& help) {
-    WinHelpA(dialog, help.file, HELP_CONTEXT, help.context);
-}
-
-}  // namespace
 
 bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const DialogHelp* help) {
     switch (msg) {
@@ -18,11 +12,11 @@ bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const Di
     case WM_HELP:
         // F1, wherever the focus is in the dialog: the controls pass it up.
         if (!help) return false;
-        open_help(dialog, *help);
+        open_help(dialog, help->file, help->context);
         return true;
     case WM_COMMAND:
         if (!help || LOWORD(wp) != help->button || HIWORD(wp) != BN_CLICKED) return false;
-        open_help(dialog, *help);
+        open_help(dialog, help->file, help->context);
         return true;
     }
     return false;

@@ -176,7 +176,7 @@ Decision on_system_key(const InputState& s, unsigned key) {
     return {Action::Default};
 }
 
-bool accepts_drops(const InputState& s) { return s.mode == MenuMode::Normal && s.sticky; }
+bool accepts_drops(const InputState& s) { return s.mode == MenuMode::Config || s.sticky; }
 
 int drop_target_cell(InputState& s, Point drop_point, int width, int height) {
     // A drop point off the window can only come from a confused sender:

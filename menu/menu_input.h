@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/config_mode.h"
 #include "menu/geometry.h"
 
 namespace vimbrel {
@@ -39,6 +40,7 @@ struct InputState {
     // time stamp of the one answered.
     bool held_release_seen = false;
     std::uint32_t held_release_time = 0;
+    ConfigDrag drag;  // config mode: the window move or icon drag under way
 };
 
 enum class Action {
@@ -132,9 +134,9 @@ Decision on_key(InputState& s, const KeyEvent& e);
 // other system key (Alt+F4 among them) goes to the default handling.
 Decision on_system_key(const InputState& s, unsigned key);
 
-// Whether the window takes dropped files now: it registered for them, and
-// a drop message that comes otherwise was posted by someone else and is
-// not looked at.
+// Whether the window takes dropped files now: it registered for them (Sticky
+// Menus, or config mode), and a drop message that comes otherwise was
+// posted by someone else and is not looked at.
 bool accepts_drops(const InputState& s);
 
 // Files dropped in normal mode: the cell they are for (none for the Config

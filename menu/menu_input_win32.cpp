@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/help_win32.h"
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
 #include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
+#include "menu/accessible_win32.h"
 #include "menu/caption_help_win32.h"
 #include "menu/config_mode_win32.h"
 #include "menu/drop_block.h"
@@ -138,10 +140,9 @@ bool icon_properties(MenuWindow& w, int k) {
     return true;
 }
 
-void open_help(MenuWindow& w) {
+void open_menu_help() {
     // No owner: the help outlives the menu, which closes right after.
-    if (!WinHelpA(nullptr, help::file, HELP_CONTEXT, help::menu_window))
-        WinHelpA(w.hwnd, help::file, HELP_CONTEXT, help::menu_window);
+    open_help(nullptr, help::file, help::menu_window);
 }
 
 void show_selection(MenuWindow& w, const Decision& d) {
@@ -149,6 +150,7 @@ void show_selection(MenuWindow& w, const Decision& d) {
     if (!w.selection_bitmap)
         w.selection_bitmap.reset(LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_SELECTION)));
     redraw_cell(w, d.cell, w.selection_bitmap.get());
+    accessible_selection_moved(w, d.cell);
 }
 
 // Carries out a decision; false when the window has gone meanwhile.
@@ -168,7 +170,7 @@ bool carry_out(MenuWindow& w, const Decision& d) {
     case Action::IconProperties:
         return icon_properties(w, d.cell);
     case Action::HelpThenClose:
-        open_help(w);
+        open_menu_help();
         close_menu(w);
         return false;
     case Action::MoveSelection:
@@ -266,6 +268,12 @@ LRESULT input_on_button(MenuWindow& w, UINT msg, WPARAM wp, LPARAM lp) {
         p = Press::Up;
         break;
     }
+    // Config mode drags with the left button; a quick second press comes as
+    // a double click and starts a drag as well.
+    if (w.input.mode == MenuMode::Config && b == Button::Left) {
+        config_on_left_button(w, p != Press::Up, point_of(lp));
+        return 0;
+    }
     const Decision d =
         on_mouse(w.input, mouse_event(w, b, p, point_of(lp), static_cast<DWORD>(GetMessageTime())));
     if (d.action == Action::Default) return DefWindowProcA(w.hwnd, msg, wp, lp);
@@ -315,6 +323,10 @@ void input_on_drop_files(MenuWindow& w, HDROP drop) {
     drag_finish(drop);
     const std::vector<std::string> paths =
         block->wide ? narrow_names(block->wide_names) : block->names;
+    if (w.input.mode == MenuMode::Config) {
+        config_on_drop_files(w, paths, block->point);
+        return;
+    }
 
     RECT c;
     GetClientRect(w.hwnd, &c);

@@ -11,8 +11,10 @@
 #include "common/menu_settings.h"
 #include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
+#include "menu/accessible_win32.h"
 #include "menu/appprops_win32.h"
 #include "menu/caption_help_win32.h"
+#include "menu/config_mode_win32.h"
 #include "menu/menu_input_win32.h"
 #include "menu/paint_win32.h"
 #include "resources/vimbrel/resource.h"
@@ -67,6 +69,11 @@ LRESULT on_close(MenuWindow& w) {
         w.close_requested = true;
         return 0;
     }
+    // Config mode has no conversation to wait for: the window goes at once.
+    if (w.input.mode == MenuMode::Config) {
+        DestroyWindow(w.hwnd);
+        return 0;
+    }
     // A program just started may still be fetching its properties.
     {
         WaitScope busy(w);
@@ -84,6 +91,10 @@ void on_destroy(MenuWindow& w) {
 
 void on_nc_destroy(HWND hwnd, MenuWindow* w) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    if (w->config_running) {
+        w->destroyed = true;
+        return;
+    }
     delete w;
 }
 
@@ -123,13 +134,6 @@ bool give_class_icon(HWND hwnd, WPARAM timer) {
 
 }  // namespace
 
-std::string menu_window_title(std::string_view menu_name) {
-    std::string title = "Vimbrel menu: \"";
-    title += menu_name;
-    title += '"';
-    return title;
-}
-
 bool register_menu_class(HINSTANCE instance) {
     WNDCLASSA wc{};
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
@@ -145,7 +149,7 @@ MenuWindow* menu_window_of(HWND hwnd) {
 }
 
 void move_menu_window(MenuWindow& w, const Rect& r) {
-    if (!w.icon_borders) take_backdrop(w, r);
+    if (!w.icon_borders || w.borders_off_outside_config) take_backdrop(w, r);
     const UINT redraw = w.icon_borders ? 0 : SWP_NOREDRAW;
     SetWindowPos(w.hwnd, nullptr, r.left, r.top, r.width, r.height,
                  SWP_NOZORDER | SWP_NOACTIVATE | redraw);
@@ -189,7 +193,14 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (caption_help_on_timer(*w, wp)) return 0;
         break;
     case WM_MOUSEMOVE:
+        if (config_on_mouse_move(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) return 0;
         if (caption_help_on_mouse_move(*w, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) return 0;
+        break;
+    case WM_SETCURSOR:
+        if (config_on_set_cursor(*w)) return TRUE;
+        break;
+    case WM_CAPTURECHANGED:
+        config_on_capture_lost(*w);
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -215,6 +226,9 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SYSCOLORCHANGE:
         ctl3d_color_change(g_app.ctl3d);
         return 0;
+    case WM_GETOBJECT:
+        if (LRESULT r = accessible_on_get_object(*w, wp, lp)) return r;
+        break;
     case WM_CLOSE:
         return on_close(*w);
     case WM_DDE_INITIATE:

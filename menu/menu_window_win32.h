@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ctl3d_win32.h"
 #include "common/handles_win32.h"
+#include "common/menu_window_name.h"
 #include "common/section_view.h"
 #include "menu/caption_help.h"
 #include "menu/geometry.h"
@@ -78,6 +80,34 @@ struct MenuWindow {
     // old screen pixels, so the cells are painted from this copy instead.
     OwnedBitmap backdrop;
     Rect backdrop_rect;  // screen rectangle the copy shows
+    // Config mode turns icon borders on; this keeps that they are off
+    // outside it, so that the copy above still follows every move.
+    bool borders_off_outside_config = false;
+    // While such a config mode lasts: the earlier copies and where they
+    // were taken. With borders the window is moved with a repaint, and the
+    // place it left is repainted by other programs when they get to it; a
+    // copy that met that place unrepainted would keep the window's own
+    // look, so every place it has stood on is taken from its older copy.
+    struct Backdrop {
+        OwnedBitmap picture;
+        Rect rect;
+    };
+    std::vector<Backdrop> earlier_backdrops;
+    // Config mode's drag looks, loaded on the first icon drag.
+    OwnedBitmap drag_source_bitmap;
+    OwnedBitmap drop_target_bitmap;
+    HCURSOR move_cursor = nullptr;    // pointer inside the menu
+    HCURSOR delete_cursor = nullptr;  // pointer beside it
+    HCURSOR saved_cursor = nullptr;   // the shape before the first icon drag
+    // For the length of one icon drag: every cell in the normal and in the
+    // drop-target look, drawn at the press, so that a pointer move costs
+    // two cells' blits rather than two reads of the settings and icon files.
+    OwnedBitmap drag_normal_cells;
+    OwnedBitmap drag_target_cells;
+    // Config mode's dialog runs with this record in hand: a window destroyed
+    // meanwhile leaves the record for enter_config_mode to free.
+    bool config_running = false;
+    bool destroyed = false;
     CaptionHelp caption;
     HWND caption_window = nullptr;    // the open caption help label, if any
     bool caption_slot_taken = false;  // the icon properties dialog is open: no label
@@ -102,9 +132,9 @@ private:
     MenuWindow& w_;
 };
 
-// The window class and title by which a menu window is known.
-inline constexpr const char* menu_class_name = "Vimbrel";
-std::string menu_window_title(std::string_view menu_name);
+// The window class and title by which a menu window is known
+// (menu_window_title is there too).
+inline constexpr const char* menu_class_name = menu_window_class;
 
 // Sent to a menu's open windows by an instance that has added icons to the
 // menu: the window takes up the file's icon count and order, resizes and

@@ -50,6 +50,18 @@ inline constexpr Message add_not_written{
     "Unable to write VIMBREL.INI.  Not every file has been added to the menu.",
     captions::error,
     {.icon = MessageIcon::Exclamation}};
+// A move, a new order or a removal in config mode that the settings file
+// did not take: the menu shows what the file will give back next time.
+inline constexpr Message config_change_not_written{
+    "Unable to write VIMBREL.INI.  The change to the menu has not been saved.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
+// Files dropped on the open menu in config mode: the same text as the
+// shared full-menu message, as an error over the menu window.
+inline constexpr Message menu_full_in_place{
+    "This menu is now full.  No more icons can be added to it.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
 
 // The icon properties dialog
 inline constexpr Message new_icon_needs_program{
@@ -130,6 +142,35 @@ inline constexpr Message not_an_icon_file{
 inline constexpr Message setup_not_written{
     "Vimbrel could not write its settings, so the new menu may not be complete.  Remove it and "
     "set it up again.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
+
+// The menu configuration dialog
+inline constexpr Message remove_menu_question{
+    "This action will permanently remove this menu and all the icons it contains.  It will also "
+    "require killing and restarting Pommick.\n\nDo you want to continue?",
+    captions::remove_menu,
+    {.buttons = MessageButtons::YesNo, .icon = MessageIcon::Stop, .second_default = true}};
+// Auto Position without a Pommick icon of the menu: there is no position to
+// go by, so the menu stays and nothing is written.
+inline constexpr Message no_menu_icon_to_position{
+    "Vimbrel cannot find the Pommick icon of this menu, so it cannot place the menu next to "
+    "it.  The menu stays where it is.",
+    captions::plain,
+    {.icon = MessageIcon::Information}};
+inline constexpr Message origin_not_saved{
+    "Unable to write VIMBREL.INI.  The menu has not been moved.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
+inline constexpr Message expand_not_saved{
+    "Unable to write VIMBREL.INI.  The expand direction has not been saved.",
+    captions::error,
+    {.icon = MessageIcon::Exclamation}};
+// Every step of the removal is one that a second removal finds done, so
+// the dialog stays for the user to try again.
+inline constexpr Message menu_not_removed{
+    "Unable to write the settings files.  The menu has not been completely removed.  Choose "
+    "Remove menu again to finish.",
     captions::error,
     {.icon = MessageIcon::Exclamation}};
 

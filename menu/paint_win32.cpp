@@ -274,6 +274,15 @@ HICON icon_image_of_cell(std::string_view menu_name, int k) {
     return load_icon_image(icon_source(menu, k));
 }
 
+namespace {
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+}  // namespace
+
 void take_backdrop(MenuWindow& w, const Rect& r) {
     HDC screen = GetDC(nullptr);
     HBITMAP copy = CreateCompatibleBitmap(screen, std::max(r.width, 1), std::max(r.height, 1));
@@ -282,13 +291,20 @@ void take_backdrop(MenuWindow& w, const Rect& r) {
         if (copy_dc.get()) {
             BitBlt(copy_dc.get(), 0, 0, r.width, r.height, screen, r.left, r.top, SRCCOPY);
             // Where the window stands now, the screen shows the window
-            // itself: what lies below it there is in the old copy.
+            // itself: what lies below it there is in the old copy. Older
+            // copies first, so that the newer ones win where they overlap.
+            for (const MenuWindow::Backdrop& b : w.earlier_backdrops)
+                if (overlap(b.rect, r))
+                    blit(copy_dc.get(), {b.rect.left - r.left, b.rect.top - r.top}, b.picture.get(),
+                         {0, 0}, b.rect.width, b.rect.height);
             if (w.backdrop)
                 blit(copy_dc.get(), {w.backdrop_rect.left - r.left, w.backdrop_rect.top - r.top},
                      w.backdrop.get(), {0, 0}, w.backdrop_rect.width, w.backdrop_rect.height);
         }
     }
     ReleaseDC(nullptr, screen);
+    if (w.borders_off_outside_config && w.backdrop)
+        w.earlier_backdrops.push_back({std::move(w.backdrop), w.backdrop_rect});
     w.backdrop.reset(copy);
     w.backdrop_rect = r;
 }
@@ -298,6 +314,34 @@ void redraw_cell(MenuWindow& w, int k, HBITMAP background) {
     Drawing d;
     HDC dc = GetDC(w.hwnd);
     draw_cells(w, dc, {k, k, false}, background, d);
+    ReleaseDC(w.hwnd, dc);
+}
+
+HBITMAP draw_cells_picture(MenuWindow& w, HBITMAP background) {
+    RECT c;
+    GetClientRect(w.hwnd, &c);
+    HDC dc = GetDC(w.hwnd);
+    HBITMAP picture =
+        CreateCompatibleBitmap(dc, std::max<int>(c.right, 1), std::max<int>(c.bottom, 1));
+    if (picture) {
+        MemoryDc picture_dc(dc, picture);
+        Drawing d;
+        if (picture_dc.get())
+            draw_cells(w, picture_dc.get(), {w.input.count, 0, false}, background, d);
+    }
+    ReleaseDC(w.hwnd, dc);
+    return picture;
+}
+
+void show_picture_cell(MenuWindow& w, int k, HBITMAP picture) {
+    if (k < 0 || k > w.input.count || !picture) return;
+    const Point at = cell_position(k, w.input.count, w.input.direction);
+    HDC dc = GetDC(w.hwnd);
+    {
+        MemoryDc picture_dc(dc, picture);
+        if (picture_dc.get())
+            BitBlt(dc, at.x, at.y, cell_size, cell_size, picture_dc.get(), at.x, at.y, SRCCOPY);
+    }
     ReleaseDC(w.hwnd, dc);
 }
 

@@ -18,3 +18,7 @@ echo "== properties: right press on a menu's icon to the icon properties dialog 
 wine "$bin/properties_bench.exe" 21
 echo "== setup: OK in first-run setup to our Pommick's icons back, beside Pommick's own start"
 wine "$bin/setup_bench.exe" 21
+echo "== drag: config mode, each pointer move of an icon drag and a window move to the picture, beside the floor"
+wine "$bin/drag_bench.exe" 201
+echo "== migrate: a 26-item group into a new menu (picker OK to the last write), beside the floor; the group icons dialog's start with 500 items"
+wine "$bin/migrate_bench.exe" 21

@@ -16,7 +16,12 @@ install=$(winepath -u "$install_win")
 # The programs in a folder of their own, copied anew at every start so that
 # a rebuild reaches the demo. The menus' sample programs are Wine's own.
 mkdir -p "$install"
-cp "$bin/VIMBREL.EXE" "$bin/POMMICK.EXE" "$install/"
+cp "$bin/VIMBREL.EXE" "$bin/POMMICK.EXE" "$bin/CTL3D.DLL" "$install/"
+# The help files beside them, with their HTML pages: the programs name the
+# help file beside themselves to the viewer.
+for f in VIMBREL.HLP VLMIGRAT.HLP VIMBREL-help VLMIGRAT-help; do
+  if [ -e "$bin/$f" ]; then cp -r "$bin/$f" "$install/"; fi
+done
 
 # The sample goes in only where there is no file yet (or when asked for):
 # menus a user made and icon places Pommick saved in the demo prefix stay. The desktop

@@ -1,6 +1,6 @@
-// Draws the menu program's bitmaps, icons and cursors and writes them as
+// Draws the two programs' bitmaps, icons and cursors and writes them as
 // .bmp, .ico and .cur files, so that every picture can be made again from
-// this one file. Usage: make_resources OUTPUT_DIRECTORY
+// this one file. Usage: make_resources OUTPUT_DIRECTORY [vlmigrat]
 //
 // The output is committed; the build compiles it with the .rc file and does
 // not run this program. The output depends on nothing but this source: same
@@ -250,6 +250,11 @@ constexpr Glyph kFont[] = {
     {'\\', {"#..", "#..", ".#.", ".#.", ".#.", "..#", "..#"}},
     {'>', {"#...", ".#..", "..#.", "...#", "..#.", ".#..", "#..."}},
     {'_', {"....", "....", "....", "....", "....", "....", "####"}},
+    {'R', {"###.", "#..#", "#..#", "###.", "#.#.", "#..#", "#..#"}},
+    {'A', {".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
+    {'T', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", ".#."}},
+    // A narrow I, so that MIGRATE fits into 32 pixels.
+    {'i', {"#", "#", "#", "#", "#", "#", "#"}},
 };
 
 const Glyph* glyph(char ch) {
@@ -555,20 +560,58 @@ Canvas delete_cursor() {
     return cv;
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------
+// The migrate utility's pictures (resources/vlmigrat/).
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_resources OUTPUT_DIRECTORY\n");
-        return 2;
-    }
-    const std::filesystem::path dir = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        std::fprintf(stderr, "make_resources: cannot create %s\n", dir.string().c_str());
-        return 1;
-    }
+// 103, beside the About box's text: an arrow pointing down onto a bar.
+Canvas arrow_icon() {
+    Canvas cv;
+    cv.fill(13, 2, 18, 15, Blue);
+    for (int r = 0; r <= 9; ++r) cv.line(6 + r, 16 + r, 25 - r, 16 + r, Blue);
+    cv.outline(Blue, Black);
+    cv.raised(3, 27, 28, 31, White, DarkGrey, LightGrey);
+    return cv;
+}
+
+// 104, the utility's icon: MIGRATE above a document, an arrow and a computer.
+Canvas migrate_icon() {
+    Canvas cv;
+    text(cv, (kSize - text_width("MiGRATE")) / 2, 0, "MiGRATE", Navy);
+    // The document, with a folded corner.
+    cv.fill(1, 11, 9, 24, White);
+    cv.frame(1, 11, 9, 24, Black);
+    cv.line(7, 11, 9, 13, Black);
+    cv.set(8, 11, Clear);
+    cv.set(9, 11, Clear);
+    cv.set(9, 12, Clear);
+    for (int y = 15; y <= 22; y += 2) cv.line(3, y, 7, y, Navy);
+    // The arrow from the document to the computer.
+    cv.line(11, 17, 16, 17, Red);
+    cv.line(11, 18, 16, 18, Red);
+    for (int r = 0; r <= 3; ++r) cv.line(17 + r, 14 + r, 17 + r, 21 - r, Red);
+    // The computer: a monitor on a foot.
+    cv.raised(21, 10, 31, 22, White, DarkGrey, LightGrey);
+    cv.fill(23, 12, 29, 19, Teal);
+    cv.fill(24, 23, 28, 24, DarkGrey);
+    cv.fill(21, 25, 31, 27, LightGrey);
+    cv.frame(21, 25, 31, 27, Black);
+    return cv;
+}
+
+// 105, the location picker's cursor: a square frame with a diagonal cross.
+constexpr HotSpot kPickerHotSpot = {15, 14};
+
+Canvas picker_cursor() {
+    Canvas cv;
+    cv.frame(4, 3, 26, 25, Black);
+    cv.frame(5, 4, 25, 24, Black);
+    cv.line(5, 4, 25, 24, Black);
+    cv.line(25, 4, 5, 24, Black);
+    cv.outline(Black, White);
+    return cv;
+}
+
+bool write_vimbrel(const std::filesystem::path& dir) {
     bool ok = true;
     for (const CellLook& look : kCellLooks) ok &= write_file(dir / look.file, cell_bitmap(look));
     ok &= write_file(dir / "about.ico", icon_file(about_icon()));
@@ -579,5 +622,33 @@ int main(int argc, char** argv) {
     ok &= write_file(dir / "dos.ico", icon_file(dos_icon()));
     ok &= write_file(dir / "drag_move.cur", cursor_file(move_cursor(), kMoveHotSpot));
     ok &= write_file(dir / "drag_delete.cur", cursor_file(delete_cursor(), kDeleteHotSpot));
+    return ok;
+}
+
+bool write_vlmigrat(const std::filesystem::path& dir) {
+    bool ok = true;
+    ok &= write_file(dir / "arrow.ico", icon_file(arrow_icon()));
+    ok &= write_file(dir / "migrate.ico", icon_file(migrate_icon()));
+    ok &= write_file(dir / "picker.cur", cursor_file(picker_cursor(), kPickerHotSpot));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Which program's pictures: the menu program's unless "vlmigrat" follows.
+    const bool migrate = argc == 3 && std::string_view(argv[2]) == "vlmigrat";
+    if (argc != 2 && !migrate) {
+        std::fprintf(stderr, "usage: make_resources OUTPUT_DIRECTORY [vlmigrat]\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "make_resources: cannot create %s\n", dir.string().c_str());
+        return 1;
+    }
+    const bool ok = migrate ? write_vlmigrat(dir) : write_vimbrel(dir);
     return ok ? 0 : 1;
 }

@@ -34,6 +34,10 @@ const std::set<std::string> kPictures = {
     "drag_delete.cur",
 };
 
+// The migrate utility's pictures, made by the generator's "vlmigrat" mode.
+const fs::path kMigrateCommitted = VLMIGRAT_RESOURCES_DIR;
+const std::set<std::string> kMigratePictures = {"arrow.ico", "migrate.ico", "picker.cur"};
+
 Bytes read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -42,25 +46,33 @@ Bytes read_file(const fs::path& path) {
 unsigned u16(const Bytes& b, std::size_t at) { return b.at(at) | b.at(at + 1) << 8; }
 std::uint32_t u32(const Bytes& b, std::size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
 
-TEST(Resources, GeneratorReproducesTheCommittedFiles) {
+// Runs the generator (with `mode` after the directory, if any) and compares
+// what it makes with the committed files.
+void expect_generator_reproduces(const fs::path& committed, const std::set<std::string>& pictures,
+                                 const std::string& mode) {
     std::string pattern = (fs::temp_directory_path() / "vimbrel-resources-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path dir = pattern;
     const std::string command =
-        std::string("\"") + MAKE_RESOURCES_EXE + "\" \"" + dir.string() + "\"";
+        std::string("\"") + MAKE_RESOURCES_EXE + "\" \"" + dir.string() + "\" " + mode;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::set<std::string> made;
     for (const auto& entry : fs::directory_iterator(dir))
         made.insert(entry.path().filename().string());
-    EXPECT_EQ(made, kPictures);
-    for (const std::string& name : kPictures) {
-        const Bytes committed = read_file(kCommitted / name);
-        EXPECT_FALSE(committed.empty()) << name;
-        EXPECT_TRUE(read_file(dir / name) == committed)
+    EXPECT_EQ(made, pictures);
+    for (const std::string& name : pictures) {
+        const Bytes bytes = read_file(committed / name);
+        EXPECT_FALSE(bytes.empty()) << name;
+        EXPECT_TRUE(read_file(dir / name) == bytes)
             << name << " differs from the generator's output: run the regenerate_resources target";
     }
     fs::remove_all(dir);
+}
+
+TEST(Resources, GeneratorReproducesTheCommittedFiles) {
+    expect_generator_reproduces(kCommitted, kPictures, "");
+    expect_generator_reproduces(kMigrateCommitted, kMigratePictures, "vlmigrat");
 }
 
 struct Rgb {
@@ -162,11 +174,15 @@ TEST(Resources, CellBackgroundsFollowTheirRules) {
 // program's users (and Windows 3.1 tools) expect; a cursor's hot spot lies
 // on its drawn shape.
 TEST(Resources, IconsAndCursorsAreWellFormed) {
-    for (const std::string& name : kPictures) {
+    std::vector<fs::path> files;
+    for (const std::string& name : kPictures) files.push_back(kCommitted / name);
+    for (const std::string& name : kMigratePictures) files.push_back(kMigrateCommitted / name);
+    for (const fs::path& path : files) {
+        const std::string name = path.filename().string();
         const bool icon = name.ends_with(".ico"), cursor = name.ends_with(".cur");
         if (!icon && !cursor) continue;
         SCOPED_TRACE(name);
-        const Bytes f = read_file(kCommitted / name);
+        const Bytes f = read_file(path);
         ASSERT_GE(f.size(), 22u + 40u);
         EXPECT_EQ(u16(f, 0), 0u);
         EXPECT_EQ(u16(f, 2), icon ? 1u : 2u);

@@ -16,8 +16,6 @@
 namespace vimbrel {
 namespace {
 
-using testing_support::RecordingProfile;
-using testing_support::ScratchFile;
 using Changes = std::vector<std::string>;
 using Keys = std::vector<std::pair<std::string, std::string>>;
 
@@ -32,12 +30,7 @@ std::string desktop(int count, const std::map<int, Keys>& icons) {
     return t;
 }
 
-struct Fixture {
-    explicit Fixture(const std::string& text) : file(text), disk(file.path()), p(disk) {}
-    ScratchFile file;
-    FileProfile disk;
-    RecordingProfile p;
-};
+using Fixture = testing_support::RecordedFile;
 
 const std::string own = "C:\\PROGS\\VIMBREL.EXE";
 

@@ -12,16 +12,9 @@
 namespace vimbrel {
 namespace {
 
-using testing_support::RecordingProfile;
-using testing_support::ScratchFile;
 using Changes = std::vector<std::string>;
 
-struct Fixture {
-    explicit Fixture(const std::string& text) : file(text), disk(file.path()), p(disk) {}
-    ScratchFile file;
-    FileProfile disk;
-    RecordingProfile p;
-};
+using Fixture = testing_support::RecordedFile;
 
 const std::string own_path = "C:\\VIMBREL\\VIMBREL.EXE";
 

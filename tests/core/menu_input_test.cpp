@@ -515,7 +515,7 @@ TEST(MenuInput, AfterTheIconPropertiesDialog) {
     EXPECT_EQ(after_icon_properties(m.state, 1).recapture, false);
 }
 
-TEST(MenuInput, OnlyAStickyMenuInNormalModeTakesDrops) {
+TEST(MenuInput, AStickyMenuAndEveryMenuInConfigModeTakeDrops) {
     const struct {
         MenuMode mode;
         bool sticky;
@@ -523,8 +523,8 @@ TEST(MenuInput, OnlyAStickyMenuInNormalModeTakesDrops) {
     } cases[] = {
         {MenuMode::Normal, true, true},
         {MenuMode::Normal, false, false},
-        {MenuMode::Config, true, false},
-        {MenuMode::Config, false, false},
+        {MenuMode::Config, true, true},
+        {MenuMode::Config, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.mode == MenuMode::Normal ? "normal" : "config")

@@ -19,13 +19,7 @@ using testing_support::RecordingProfile;
 using testing_support::ScratchFile;
 using Changes = std::vector<std::string>;
 
-// A menu file on disk, our reader over it and a log of the changes.
-struct Fixture {
-    explicit Fixture(const std::string& text) : file(text), disk(file.path()), p(disk) {}
-    ScratchFile file;
-    FileProfile disk;
-    RecordingProfile p;
-};
+using Fixture = testing_support::RecordedFile;
 
 std::string menu_with(const std::string& order, int count) {
     return "[Tools]\r\nExpand=1004\r\nNumIcons=" + std::to_string(count) +

@@ -14,16 +14,9 @@
 namespace vimbrel {
 namespace {
 
-using testing_support::RecordingProfile;
-using testing_support::ScratchFile;
 using Changes = std::vector<std::string>;
 
-struct Fixture {
-    explicit Fixture(const std::string& text) : file(text), disk(file.path()), p(disk) {}
-    ScratchFile file;
-    FileProfile disk;
-    RecordingProfile p;
-};
+using Fixture = testing_support::RecordedFile;
 
 std::string preferences_file(const std::string& lines) { return "[Preferences]\r\n" + lines; }
 

@@ -87,4 +87,13 @@ private:
     Profile& inner_;
 };
 
+// A settings file on disk, our reader over it and a log of the changes
+// made through `p`: what the write-order tests start from.
+struct RecordedFile {
+    explicit RecordedFile(const std::string& text) : file(text), disk(file.path()), p(disk) {}
+    ScratchFile file;
+    FileProfile disk;
+    RecordingProfile p;
+};
+
 }  // namespace vimbrel::testing_support

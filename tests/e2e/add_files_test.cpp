@@ -534,7 +534,7 @@ TEST_F(AddFiles, HelpOpensAtTheDialogsPlace) {
     ASSERT_TRUE(key(VK_F1));
     ASSERT_TRUE(viewer.wait_requests(2));
     for (const HelpRequest& r : viewer.requests()) {
-        EXPECT_EQ(r.file, "VIMBREL.HLP");
+        EXPECT_EQ(r.file, program_path("VIMBREL.HLP"));
         EXPECT_EQ(r.command, static_cast<unsigned>(HELP_CONTEXT));
         EXPECT_EQ(r.data, 41002u);
     }

@@ -22,7 +22,8 @@ constexpr char missing_text[] =
 struct SearchCase {
     const char* name;
     bool beside_program;  // the library stands beside a copy of the program, else in the
-                          // current directory of the program from the bin directory
+                          // current directory of a copy that has none beside it (the bin
+                          // directory holds our own CTL3D.DLL)
 };
 
 void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
@@ -45,13 +46,12 @@ TEST_P(Ctl3dSearch, LoadsTheLibrary) {
     ASSERT_TRUE(CopyFileA(program_path("planted.dll").c_str(), library.c_str(), FALSE));
 
     // The copy beside the library runs in another, empty directory, so that
-    // only its own directory can give the library.
+    // only its own directory can give the library; the other copy runs in
+    // the library's directory from a directory without one.
     Start start = started_in(library_dir);
-    if (c.beside_program) {
-        start.program = library_dir + "\\VIMBREL.EXE";
-        ASSERT_TRUE(CopyFileA(program_path("VIMBREL.EXE").c_str(), start.program.c_str(), FALSE));
-        start.work_dir = fresh_dir("current");
-    }
+    start.program = (c.beside_program ? library_dir : fresh_dir("program")) + "\\VIMBREL.EXE";
+    ASSERT_TRUE(CopyFileA(program_path("VIMBREL.EXE").c_str(), start.program.c_str(), FALSE));
+    if (c.beside_program) start.work_dir = fresh_dir("current");
     Process p = start_menu(m, start);
     ASSERT_TRUE(p) << "the menu program did not start: error " << p.start_error();
 

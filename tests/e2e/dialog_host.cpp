@@ -12,6 +12,9 @@
 //                                   exits with 1 for yes, 0 for no
 //   dialog_host probe RESULT_FILE   the probe; on OK its record is written to
 //                                   RESULT_FILE as "text\nflag"
+//   dialog_host ctl3d-live          the probe, modeless, with the host registered
+//                                   with CTL3D.DLL as the programs register; its
+//                                   OK unregisters while it stays up, Cancel ends
 //   dialog_host icon-properties-new MENU COUNT
 //                                   the icon properties dialog for a new icon of
 //                                   MENU, whose open window would keep COUNT icons
@@ -23,11 +26,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/ctl3d_win32.h"
 #include "common/dialog_win32.h"
 #include "menu/dialogs/about_dialog_win32.h"
 #include "menu/dialogs/icon_properties_dialog_win32.h"
 #include "menu/dialogs/preferences_dialog_win32.h"
 #include "menu/help.h"
+#include "menu/messages.h"
 #include "tests/e2e/dialog_host.h"
 
 namespace {
@@ -113,6 +118,45 @@ int run_probe(const char* result_file) {
     return static_cast<int>(result);
 }
 
+INT_PTR CALLBACK ctl3d_live_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        SetWindowLongPtrA(dialog, DWLP_USER, lp);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDOK) {
+            auto* c = reinterpret_cast<Ctl3d*>(GetWindowLongPtrA(dialog, DWLP_USER));
+            ctl3d_end(*c, GetModuleHandleA(nullptr));
+            return TRUE;
+        }
+        if (LOWORD(wp) == IDCANCEL) {
+            DestroyWindow(dialog);
+            PostQuitMessage(0);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+int run_ctl3d_live() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    Ctl3d c;
+    ctl3d_start(c, instance, 1, messages::ctl3d_missing);
+    HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROBE), nullptr,
+                                     ctl3d_live_proc, reinterpret_cast<LPARAM>(&c));
+    if (!dialog) return 252;
+    ShowWindow(dialog, SW_SHOW);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageA(dialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    ctl3d_end(c, instance);
+    return 0;
+}
+
 // Runs a dialog over a window of the host.
 int run_owned(int (*run)(HWND)) {
     WNDCLASSA wc{};
@@ -140,6 +184,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (mode == "preferences-owned") return run_owned(run_preferences_dialog);
     if (mode == "confirm-save-pommick") return run_confirm_save_pommick() ? 1 : 0;
     if (mode == "probe" && __argc == 3) return run_probe(__argv[2]);
+    if (mode == "ctl3d-live") return run_ctl3d_live();
     if (mode == "icon-properties-new" && __argc == 4) {
         int count = std::atoi(__argv[3]);
         return run_icon_properties_dialog(nullptr, __argv[2], 0, count).result;

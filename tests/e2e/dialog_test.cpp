@@ -154,7 +154,7 @@ TEST_F(Dialogs, HelpByF1AndByTheHelpButton) {
         EXPECT_EQ(r.from, probe);
         EXPECT_EQ(r.command, static_cast<unsigned>(HELP_CONTEXT));
         EXPECT_EQ(r.data, static_cast<DWORD>(PROBE_HELP_CONTEXT));
-        EXPECT_EQ(r.file, "VIMBREL.HLP");
+        EXPECT_EQ(r.file, program_path("VIMBREL.HLP"));
     }
 }
 

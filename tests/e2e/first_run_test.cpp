@@ -567,7 +567,7 @@ TEST_F(FirstRun, HelpAndAboutFromTheDialogs) {
         EXPECT_EQ(r.from, i < 2 ? welcome : d) << i;
         EXPECT_EQ(r.command, static_cast<unsigned>(HELP_CONTEXT)) << i;
         EXPECT_EQ(r.data, i < 2 ? 41000u : 41001u) << i;
-        EXPECT_EQ(r.file, "VIMBREL.HLP") << i;
+        EXPECT_EQ(r.file, program_path("VIMBREL.HLP")) << i;
     }
 }
 

@@ -461,7 +461,7 @@ TEST_F(IconProperties, HelpOpensAtTheDialogsContext) {
         EXPECT_EQ(r.from, d);
         EXPECT_EQ(r.command, static_cast<unsigned>(HELP_CONTEXT));
         EXPECT_EQ(r.data, 41005u);
-        EXPECT_EQ(r.file, "VIMBREL.HLP");
+        EXPECT_EQ(r.file, program_path("VIMBREL.HLP"));
     }
     close_with(d, IDCANCEL);
 }

@@ -426,7 +426,7 @@ TEST_F(MenuInput, F1OpensTheHelpAtTheMenuContextThenCloses) {
     EXPECT_EQ(r.word(2), static_cast<unsigned>(HELP_CONTEXT))
         << "the help is not asked for a context";
     EXPECT_EQ(r.dword(4), 41006u) << "the help is asked for another context than the menu's";
-    EXPECT_EQ(r.text_at(r.word(12)), "VIMBREL.HLP");
+    EXPECT_EQ(r.text_at(r.word(12)), program_path("VIMBREL.HLP"));
     expect_outcome(0);
     EXPECT_EQ(help_requests.size(), 1u) << "the help was asked for more than once";
     DestroyWindow(viewer);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/menu_fixture.h"
+#include "tests/e2e/peer_fixture.h"
 #include "tests/winlib/winlib.h"
 
 namespace {
@@ -494,11 +495,24 @@ const char ctl3d_text[] =
     "Unable to find CTL3D.DLL.  3-D dialog boxes are disabled.  To stop this message from "
     "appearing, enter Config mode, choose Preferences, and disable Use 3-D Dialog Boxes.";
 
-TEST_F(MenuShow, Use3DWithoutTheLibraryTellsAndGoesOn) {
+// The bin directory holds our CTL3D.DLL beside the program: a copy of the
+// program in a directory of its own has no library to find.
+class MenuWithoutLibrary : public PeerTest {
+protected:
+    std::string lone_program() {
+        const std::string exe = fresh_dir("nolib") + "\\VIMBREL.EXE";
+        EXPECT_TRUE(CopyFileA(program_path("VIMBREL.EXE").c_str(), exe.c_str(), FALSE));
+        return exe;
+    }
+};
+
+TEST_F(MenuWithoutLibrary, Use3DWithoutTheLibraryTellsAndGoesOn) {
     Menu m;
     m.preferences = {{"Use3D", "1"}};
     ASSERT_TRUE(write_menu(m));
-    Process p = start_menu(m);
+    Start s;
+    s.program = lone_program();
+    Process p = start_menu(m, s);
     const MessageBoxInfo box =
         expect_message_box({"Vimbrel error:", ctl3d_text, MbIcon::Information, {"OK"}, p.pid()});
     ASSERT_TRUE(box.hwnd);
@@ -512,10 +526,11 @@ TEST_F(MenuShow, Use3DWithoutTheLibraryTellsAndGoesOn) {
 
 // The message comes before the start mode is chosen, whatever the command
 // line asks for.
-TEST_F(MenuShow, Use3DMessageComesInEveryStartMode) {
+TEST_F(MenuWithoutLibrary, Use3DMessageComesInEveryStartMode) {
     Menu m;
     m.preferences = {{"Use3D", "1"}};
     ASSERT_TRUE(write_menu(m));
+    const std::string program = lone_program();
     const struct {
         const char* mode;
         std::string arguments;
@@ -527,7 +542,8 @@ TEST_F(MenuShow, Use3DMessageComesInEveryStartMode) {
     };
     for (const auto& c : modes) {
         SCOPED_TRACE(c.mode);
-        Process p = start_program("VIMBREL.EXE", c.arguments);
+        Process p = start_process(
+            program, in_quotes(program) + (c.arguments.empty() ? "" : " " + c.arguments));
         const MessageBoxInfo box = expect_message_box(
             {"Vimbrel error:", ctl3d_text, MbIcon::Information, {"OK"}, p.pid()});
         ASSERT_TRUE(box.hwnd);

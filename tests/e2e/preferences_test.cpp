@@ -406,7 +406,7 @@ TEST_F(Preferences, HelpOpensAtThePreferencesContext) {
         EXPECT_EQ(r.from, d);
         EXPECT_EQ(r.command, static_cast<unsigned>(HELP_CONTEXT));
         EXPECT_EQ(r.data, 41004u);
-        EXPECT_EQ(r.file, "VIMBREL.HLP");
+        EXPECT_EQ(r.file, program_path("VIMBREL.HLP"));
     }
     expect_file(vimbrel_ini_path(), std::nullopt);
 }

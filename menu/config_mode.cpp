@@ -1,0 +1,98 @@
+#include "menu/config_mode.h"
+
+#include "common/settings_names.h"
+#include "menu/messages.h"
+
+namespace vimbrel {
+
+namespace {
+
+// The rule's answer written as the icon's record after "Icon <c>".
+bool write_icon_source(Profile& p, std::string_view menu, char letter, const IconChoice& source) {
+    if (source.own) return true;
+    return write_settings_value(p, menu, icon_key(letter, IconField::IconFile), source.file) &&
+           write_int_key(p, menu, icon_key(letter, IconField::IconIndex), source.index) &&
+           p.write_text(menu, icon_key(letter, IconField::AcceptsDropped), "0");
+}
+
+}  // namespace
+
+void start_drag(ConfigDrag& d, Point at, int cell) {
+    d.target = no_drop_target;
+    d.beside = false;
+    if (cell == 0) {
+        d.kind = DragKind::MoveWindow;
+        d.press = at;
+    } else {
+        d.kind = DragKind::Icon;
+        d.source = cell;
+    }
+}
+
+TargetChange track_drop_target(ConfigDrag& d, int cell) {
+    TargetChange c;
+    if (d.kind != DragKind::Icon || cell == d.target) return c;
+    c.unmark = d.target;
+    d.target = no_drop_target;
+    if (cell != d.source) {
+        c.mark = cell;
+        d.target = cell;
+    }
+    return c;
+}
+
+Point moved_window_corner(const ConfigDrag& d, Point pointer) {
+    return {pointer.x - d.press.x, pointer.y - d.press.y};
+}
+
+IconRelease icon_release(const ConfigDrag& d, bool inside, int cell) {
+    if (!inside) return IconRelease::Remove;
+    return cell == d.source ? IconRelease::Restore : IconRelease::Move;
+}
+
+Change move_icon_to_cell(Profile& p, std::string_view menu, int from, int to) {
+    if (from < 1) return Change::None;
+    if (to < 1) to = 1;  // onto the Config icon: the first icon
+    return move_icon(p, menu, from - 1, to - 1);
+}
+
+DroppedIcons add_dropped_icons(Profile& p, Ui& ui, std::string_view menu,
+                               const std::vector<std::string>& paths, int cell, int count,
+                               const IconRule& rule, const std::function<void()>& added) {
+    DroppedIcons result;
+    result.count = count;
+    for (const std::string& path : paths) {
+        if (settings_value(path) != path) {
+            ui.tell(messages::file_name_too_long);
+            continue;
+        }
+        const NewIcon icon = insert_icon(p, menu, cell);
+        if (icon.change == Change::None) {
+            ui.tell(messages::menu_full_in_place);
+            break;
+        }
+        if (icon.change == Change::Failed ||
+            !p.write_text(menu, icon_key(icon.letter, IconField::Program), path) ||
+            !write_icon_source(p, menu, icon.letter, rule(path, 0))) {
+            // A letter in the order without its record would be an icon of
+            // nothing: take it out again, as far as the file lets us.
+            if (icon.change == Change::Made) (void)remove_icon_record(p, menu, icon.letter);
+            result.change = Change::Failed;
+            ui.tell(messages::add_not_written);
+            return result;
+        }
+        // The order, read afresh for every file, counts what another
+        // program may have added meanwhile.
+        result.count = icon.count;
+        result.change = Change::Made;
+        ++result.added;
+        if (added) added();
+    }
+    if (result.added > 0 && !write_icon_count(p, menu, result.count)) {
+        result.change = Change::Failed;
+        ui.tell(messages::add_not_written);
+    }
+    return result;
+}
+
+}  // namespace vimbrel

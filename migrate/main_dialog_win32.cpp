@@ -1,0 +1,85 @@
+#include "migrate/main_dialog_win32.h"
+
+#include "common/ctl3d_win32.h"
+#include "common/dialog_win32.h"
+#include "common/help_win32.h"
+#include "migrate/help.h"
+#include "migrate/migrate_app_win32.h"
+#include "migrate/migrations_win32.h"
+#include "resources/vlmigrat/resource.h"
+
+namespace vimbrel {
+
+namespace {
+
+constexpr DialogHelp main_help{migrate_help::file, migrate_help::main_dialog, IDC_HELP_BUTTON};
+
+// The choice that Migrate opens: the first checked one, in this order.
+void migrate(HWND dialog) {
+    if (IsDlgButtonChecked(dialog, IDC_GROUP_ICONS) == BST_CHECKED)
+        run_group_icons_dialog(dialog);
+    else if (IsDlgButtonChecked(dialog, IDC_FROM_DESKTOP) == BST_CHECKED)
+        run_desktop_icons_dialog(dialog);
+    else if (IsDlgButtonChecked(dialog, IDC_GROUP_NEW_MENU) == BST_CHECKED)
+        run_new_menu_dialog(dialog);
+}
+
+void open_main_help(HWND dialog) {
+    open_help(dialog, migrate_help::file, migrate_help::main_dialog);
+}
+
+INT_PTR on_command(HWND dialog, WPARAM wp) {
+    switch (LOWORD(wp)) {
+    case IDOK:
+        migrate(dialog);
+        return TRUE;
+    case IDC_ABOUT:
+        run_about_box(dialog);
+        return TRUE;
+    case IDCANCEL:
+        DestroyWindow(dialog);
+        return TRUE;  // Exit, and Esc
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK main_procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    // F1 (WM_HELP on Win32) and the Help button.
+    if (shared_dialog_message(dialog, msg, wp, lp, &main_help)) return TRUE;
+    switch (msg) {
+    case WM_INITDIALOG:
+        CheckRadioButton(dialog, IDC_FROM_DESKTOP, IDC_GROUP_NEW_MENU, IDC_GROUP_ICONS);
+        return TRUE;
+    case WM_COMMAND:
+        return on_command(dialog, wp);
+    case WM_CLOSE:
+        DestroyWindow(dialog);
+        return TRUE;
+    case WM_DESTROY:
+        g_migrate.main_dialog = nullptr;
+        PostQuitMessage(0);
+        return TRUE;
+    case WM_KEYDOWN:
+        if (wp != VK_F1) return FALSE;
+        open_main_help(dialog);
+        return TRUE;
+    case WM_SYSCOLORCHANGE:
+        ctl3d_color_change(g_migrate.ctl3d);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+HWND create_main_dialog(HINSTANCE instance) {
+    return CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_procedure, 0);
+}
+
+void main_dialog_without_progman(HWND dialog) {
+    CheckRadioButton(dialog, IDC_FROM_DESKTOP, IDC_GROUP_NEW_MENU, IDC_FROM_DESKTOP);
+    EnableWindow(GetDlgItem(dialog, IDC_GROUP_ICONS), FALSE);
+    EnableWindow(GetDlgItem(dialog, IDC_GROUP_NEW_MENU), FALSE);
+}
+
+}  // namespace vimbrel

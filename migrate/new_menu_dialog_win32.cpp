@@ -1,0 +1,295 @@
+// The new menu dialog: a whole Program Manager group becomes a new menu with
+// its own desktop icon, at a point the user picks on the screen.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "common/dialog_win32.h"
+#include "common/handles_win32.h"
+#include "common/icon_file_win32.h"
+#include "common/icon_source_rule_win32.h"
+#include "common/message_win32.h"
+#include "common/pommick_win32.h"
+#include "common/profile_win32.h"
+#include "common/settings_names.h"
+#include "migrate/group_text.h"
+#include "migrate/help.h"
+#include "migrate/location_picker_win32.h"
+#include "migrate/migration_dialog_win32.h"
+#include "migrate/migration_messages.h"
+#include "migrate/migrations.h"
+#include "migrate/migrations_win32.h"
+#include "resources/vlmigrat/resource.h"
+
+namespace vimbrel {
+
+namespace {
+
+constexpr DialogHelp new_menu_help{migrate_help::file, migrate_help::new_menu, IDC_HELP_BUTTON};
+constexpr UINT_PTR pommick_wait_timer = 1;
+// The icon file field holds what a reader's 255-byte buffer takes.
+constexpr int icon_file_max = 254;
+
+struct NewMenuDialog {
+    Win32Profile vimbrel{vimbrel_ini};
+    Win32Profile pommick{pommick_ini};
+    int expand = IDC_EXPAND_LEFT;
+    int icon_index = 0;
+    int icon_count = 0;  // at the last preview
+    OwnedIcon preview;
+    bool ending = false;  // the dialog goes: the icon field's loss of focus tells nothing
+    // One migration, from the location picked to the reset.
+    bool migrating = false;
+    std::string name;
+    POINT point{};
+    PommickWait wait;
+    HCURSOR previous_cursor = nullptr;
+};
+
+std::string field_text(HWND dialog, int id, std::size_t max) {
+    std::string text(max + 1, '\0');
+    text.resize(GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size())));
+    return text;
+}
+
+void show_preview(HWND dialog, NewMenuDialog& d) {
+    const std::string file = field_text(dialog, IDC_NM_ICON_FILE, icon_file_max);
+    d.icon_count = count_file_icons(file).count;
+    OwnedIcon icon(load_file_icon(file, d.icon_index));
+    SendDlgItemMessageA(dialog, IDC_NM_PREVIEW, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()),
+                        0);
+    d.preview = std::move(icon);  // the one shown before goes now
+}
+
+void step_icon(HWND dialog, NewMenuDialog& d, int by) {
+    if (by < 0)
+        d.icon_index = std::max(d.icon_index - 1, 0);
+    else
+        d.icon_index = std::max(0, std::min(d.icon_index + 1, d.icon_count - 1));
+    show_preview(dialog, d);
+}
+
+// The field's start: VIMBREL.EXE beside the utility. Its change makes the
+// index 0 and shows that icon.
+void put_default_icon_file(HWND dialog) {
+    SetDlgItemTextA(dialog, IDC_NM_ICON_FILE, menu_program_beside(own_program_path()).c_str());
+}
+
+void check_direction(HWND dialog, NewMenuDialog& d, int id) {
+    // The direction buttons' ids run from Left to Bottom without a gap.
+    CheckRadioButton(dialog, IDC_EXPAND_LEFT, IDC_EXPAND_BOTTOM, id);
+    d.expand = id;
+}
+
+bool on_init(HWND dialog, NewMenuDialog& d, INT_PTR& end_result) {
+    end_result = 0;
+    if (d.vimbrel.read_int(preferences_section, confirm_save_pommick_key, 1) != 0 &&
+        !ask(dialog, migration_messages::new_menu_question))
+        return false;
+    if (!fill_group_combo(dialog, IDC_NM_GROUP, end_result)) return false;
+    SendDlgItemMessageA(dialog, IDC_NM_NAME, EM_LIMITTEXT, menu_name_max, 0);
+    SendDlgItemMessageA(dialog, IDC_NM_ICON_FILE, EM_LIMITTEXT, icon_file_max, 0);
+    check_direction(dialog, d, IDC_EXPAND_LEFT);
+    put_default_icon_file(dialog);
+    step_icon(dialog, d, 1);  // the menu program's own menu icon, its second
+    return true;
+}
+
+void set_busy(HWND dialog, NewMenuDialog& d, bool busy) {
+    d.migrating = busy;
+    EnableWindow(GetDlgItem(dialog, IDOK),
+                 !busy && SendDlgItemMessageA(dialog, IDC_NM_NAME, EM_LINELENGTH, 0, 0) > 0);
+}
+
+// After the migration, or when it stopped before writing: Pommick back, the
+// dialog ready for the next group.
+void end_migration(HWND dialog, NewMenuDialog& d, bool reset) {
+    restart_pommick(d.wait.pommick);
+    d.wait = PommickWait{};
+    if (reset) {
+        SetDlgItemTextA(dialog, IDC_NM_NAME, "");
+        check_direction(dialog, d, IDC_EXPAND_LEFT);
+        put_default_icon_file(dialog);
+    }
+    set_busy(dialog, d, false);
+    SetCursor(d.previous_cursor);
+}
+
+// Pommick has gone: the desktop icon, the menu, then the group's items.
+void write_new_menu_now(HWND dialog, NewMenuDialog& d) {
+    const std::string own = own_program_path();
+    std::string dir = directory_of_path(own);
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    const NewDesktopIcon icon =
+        new_menu_desktop_icon(dir, d.name, field_text(dialog, IDC_NM_ICON_FILE, icon_file_max),
+                              d.icon_index, d.point.x, d.point.y);
+    if (append_desktop_icon(d.pommick, icon).change != Change::Made ||
+        write_new_menu(d.vimbrel, d.name, d.expand, d.point.x, d.point.y) != Change::Made) {
+        show(dialog, migration_messages::new_menu_not_written);
+        end_migration(dialog, d, false);
+        return;
+    }
+    bool out_of_memory = false;
+    const std::string reply =
+        request_group(dialog, combo_choice(dialog, IDC_NM_GROUP), out_of_memory);
+    if (out_of_memory) show(dialog, migration_messages::out_of_memory);
+    MenuWalk walk{d.name, std::nullopt};
+    for (std::string_view line : group_item_lines(reply)) {
+        const GroupItem item = parse_item_line(line, file_exists);
+        const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon_of_group_item(item));
+        if (added.change == Change::None) {
+            show_string_message(dialog, IDS_MENU_FULL, d.name, MB_ICONSTOP);
+            break;
+        }
+        if (added.change == Change::Failed) {
+            show(dialog, migration_messages::not_written);
+            break;
+        }
+    }
+    end_migration(dialog, d, true);
+}
+
+const Message* name_refused(MigratedMenuName answer) {
+    switch (answer) {
+    case MigratedMenuName::Free:
+        return nullptr;
+    case MigratedMenuName::Exists:
+        return &migration_messages::menu_exists;
+    case MigratedMenuName::Quote:
+        return &migration_messages::menu_name_quote;
+    case MigratedMenuName::FixedSection:
+        return &migration_messages::menu_name_reserved;
+    }
+    return nullptr;
+}
+
+void migrate(HWND dialog, NewMenuDialog& d) {
+    if (d.migrating) return;
+    d.name = field_text(dialog, IDC_NM_NAME, menu_name_max);
+    if (d.name.empty()) return;
+    if (const Message* refused = name_refused(check_migrated_menu_name(d.vimbrel, d.name))) {
+        show(dialog, *refused);
+        SetFocus(GetDlgItem(dialog, IDC_NM_NAME));
+        return;
+    }
+    if (!run_location_picker(dialog, d.point)) return;
+    d.previous_cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    set_busy(dialog, d, true);
+    d.wait.pommick = locate_pommick();
+    if (d.wait.pommick.running && close_pommick(dialog, d.wait.pommick) != PommickAnswer::Done &&
+        !pommick_gone(d.wait.pommick)) {
+        // Pommick got no command and runs on (the user has been told):
+        // nothing may be rewritten.
+        d.wait.pommick.running = false;
+        end_migration(dialog, d, false);
+        return;
+    }
+    switch (start_pommick_wait(dialog, d.wait)) {
+    case PommickWaitStep::Gone:
+        write_new_menu_now(dialog, d);
+        break;
+    case PommickWaitStep::Stopped:
+    case PommickWaitStep::Idle:
+        end_migration(dialog, d, false);
+        break;
+    case PommickWaitStep::Waiting:
+        break;
+    }
+}
+
+void on_timer(HWND dialog, NewMenuDialog& d) {
+    switch (pommick_wait_tick(dialog, d.wait)) {
+    case PommickWaitStep::Gone:
+        write_new_menu_now(dialog, d);
+        break;
+    case PommickWaitStep::Stopped:
+        end_migration(dialog, d, false);  // nothing rewritten; Pommick comes back
+        break;
+    case PommickWaitStep::Idle:
+    case PommickWaitStep::Waiting:
+        break;
+    }
+}
+
+void on_command(HWND dialog, NewMenuDialog& d, WORD id, WORD code) {
+    switch (id) {
+    case IDC_NM_ICON_FILE:
+        if (code == EN_CHANGE) {
+            d.icon_index = 0;
+            show_preview(dialog, d);
+        } else if (code == EN_KILLFOCUS && !d.ending && d.icon_count == 0) {
+            d.icon_index = 0;
+            show(dialog, migration_messages::no_icons_in_file);
+        }
+        break;
+    case IDC_NM_PREV:
+        step_icon(dialog, d, -1);
+        break;
+    case IDC_NM_NEXT:
+        step_icon(dialog, d, 1);
+        break;
+    case IDC_NM_NAME:
+        if (code == EN_CHANGE) set_busy(dialog, d, d.migrating);
+        break;
+    case IDC_EXPAND_LEFT:
+    case IDC_EXPAND_RIGHT:
+    case IDC_EXPAND_TOP:
+    case IDC_EXPAND_BOTTOM:
+        d.expand = id;
+        break;
+    case IDOK:
+        migrate(dialog, d);
+        break;
+    case IDCANCEL:
+        // During the wait for Pommick the dialog stays: the wait itself
+        // offers to stop after a while, and the rewrite must not be cut off.
+        if (d.migrating) break;
+        d.ending = true;
+        EndDialog(dialog, 0);
+        break;
+    }
+}
+
+INT_PTR CALLBACK new_menu_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    if (shared_dialog_message(dialog, msg, wp, lp, &new_menu_help)) return TRUE;
+    NewMenuDialog* d = dialog_record<NewMenuDialog>(dialog);
+    if (!d) return FALSE;
+    switch (msg) {
+    case WM_INITDIALOG: {
+        INT_PTR end_result = 0;
+        if (!on_init(dialog, *d, end_result)) {
+            d->ending = true;
+            EndDialog(dialog, end_result);
+        }
+        return TRUE;
+    }
+    case WM_COMMAND:
+        on_command(dialog, *d, LOWORD(wp), HIWORD(wp));
+        return TRUE;
+    case WM_TIMER:
+        if (wp != pommick_wait_timer) return FALSE;
+        on_timer(dialog, *d);
+        return TRUE;
+    case WM_SETCURSOR:
+        // The wait cursor stays while the dialog waits for Pommick.
+        if (!d->migrating) return FALSE;
+        SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    case WM_DESTROY:
+        d->ending = true;
+        stop_pommick_wait(dialog, d->wait);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void run_new_menu_dialog(HWND owner) {
+    NewMenuDialog d;
+    run_dialog(IDD_NEW_MENU, owner, new_menu_proc, &d);
+}
+
+}  // namespace vimbrel

@@ -1,0 +1,538 @@
+// Config mode of a real menu, entered by a click on the Config icon: the
+// window moved by its Config icon, icons dragged to new places and off the
+// menu, files dropped on it, the drag looks and the way back to normal mode
+// by the dialog's Done.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/menu_fixture.h"
+#include "tests/winlib/dialogs.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr char dialog_caption[] = "Vimbrel menu configuration";
+constexpr char confirmation[] = "Vimbrel confirmation";
+
+// A value of VIMBREL.INI as the platform reads it; "\n" when it is not there.
+std::string ini(const std::string& key, const std::string& section = "Tools") {
+    char buf[1024] = "";
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\n", buf, sizeof buf,
+                             vimbrel_ini_path().c_str());
+    return buf;
+}
+
+std::string upper(std::string s) {
+    CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
+    return s;
+}
+
+bool same_rect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
+
+// The pointer's shape now; nullptr when it cannot be read.
+HCURSOR pointer_shape() {
+    CURSORINFO info{};
+    info.cbSize = sizeof info;
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
+// Colours of the cell looks' two-pixel strip, as the pointer sees them at
+// (1, 20) of a cell.
+constexpr COLORREF normal_strip = RGB(192, 192, 192);
+constexpr COLORREF source_strip = RGB(0, 255, 0);
+constexpr COLORREF target_strip = RGB(255, 255, 0);
+
+POINT strip_point(const Menu& m, int k) {
+    const RECT r = cell_rect(m, k);
+    return {r.left + 1, r.top + 20};
+}
+
+// Icons with the letters of `order`, each a program of the prefix.
+Menu lettered(const std::string& order, POINT origin = {900, 600}) {
+    Menu m;
+    m.origin = origin;
+    for (char c : order) m.icons.push_back(Icon{"C:\\windows\\notepad.exe", {}, c});
+    return m;
+}
+
+std::string description_of_pixel(POINT p) {
+    const COLORREF c = screen_pixel(p);
+    char buf[64];
+    wsprintfA(buf, "the pixel at %ld,%ld is %06lX", p.x, p.y, static_cast<unsigned long>(c));
+    return buf;
+}
+
+class ConfigMode : public WinTest {
+protected:
+    // The menu opened and its configuration dialog up, entered by a click on
+    // the Config icon.
+    HWND open_config(const Menu& m) {
+        m_ = m;
+        o_ = open_menu(m);
+        if (!o_.window) return nullptr;
+        EXPECT_TRUE(click(cell_centre(m, 0)));
+        dialog_ = expect_dialog(dialog_caption, o_.process.pid());
+        return dialog_;
+    }
+
+    // A real drag with the left button: press at `from`, a few moves on the
+    // way, then `at_end` with the button still down, and the release at `to`.
+    void drag(POINT from, POINT to, const std::function<void()>& at_end = {}) {
+        ASSERT_TRUE(move_to(from));
+        ASSERT_TRUE(press());
+        for (int i = 1; i <= 3; ++i)
+            move_to({from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
+        move_to(to);
+        if (at_end) at_end();
+        EXPECT_TRUE(release());
+    }
+
+    // Done, with Shift held for staying in normal mode.
+    void done(bool stay) {
+        ASSERT_TRUE(dialog_);
+        if (!stay) {
+            ASSERT_TRUE(click_button(dialog_, IDOK));
+        } else {
+            // Shift stays down until the dialog has gone: the dialog reads
+            // it when it handles the click, which may be after the release.
+            ASSERT_TRUE(activate(dialog_));
+            ASSERT_TRUE(move_to(rect_centre(window_rect(GetDlgItem(dialog_, IDOK)))));
+            ASSERT_TRUE(press_modifiers(mod_shift));
+            EXPECT_TRUE(press());
+            // Under load Wine can let go of Shift after the press (the
+            // button takes the focus): down again before the release, on
+            // which the dialog reads it.
+            ASSERT_TRUE(press_modifiers(mod_shift));
+            EXPECT_TRUE(release());
+            EXPECT_TRUE(expect_window_gone(dialog_));
+            release_modifiers(mod_shift);
+            EXPECT_TRUE(IsWindow(o_.window)) << "the menu closed on Done with Shift";
+            return;
+        }
+        EXPECT_TRUE(expect_window_gone(dialog_));
+        if (!stay) expect_exit_code(o_.process, 0);
+    }
+
+    void expect_ini(const std::string& key, const std::string& value,
+                    Where where = Where::current()) {
+        expect_until([&] { return ini(key) == value; }, key + " = " + value,
+                     [&] { return key + " = " + ini(key); }, default_timeout_ms, where);
+    }
+
+    void expect_window_at(const RECT& want, Where where = Where::current()) {
+        expect_until([&] { return same_rect(window_rect(o_.window), want); },
+                     "the menu window at " + describe(want),
+                     [&] { return "the window at " + describe(window_rect(o_.window)); },
+                     default_timeout_ms, where);
+    }
+
+    void expect_strip(POINT p, COLORREF c, const std::string& what,
+                      Where where = Where::current()) {
+        expect_until([&] { return screen_pixel(p) == c; }, what,
+                     [&] { return description_of_pixel(p); }, default_timeout_ms, where);
+    }
+
+    Menu m_;
+    OpenMenu o_;
+    HWND dialog_ = nullptr;
+};
+
+// ---------------------------------------------------------------- moving the menu
+
+// The Config icon dragged so that the window's corner ends at (100, 200):
+// the origin is written from the inverse of the placement table.
+TEST_F(ConfigMode, MovingTheConfigIconWritesTheOriginOfTheNewPlace) {
+    const struct {
+        const char* name;
+        int direction;
+        const char* x;
+        const char* y;
+    } cases[] = {
+        {"Left", expand_left, "240", "220"},
+        {"Right", expand_right, "80", "220"},
+        {"Top", expand_top, "120", "340"},
+        {"Bottom", expand_bottom, "120", "180"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menu m = lettered("AB");
+        m.direction = c.direction;
+        ASSERT_TRUE(write_menu(m));
+        ASSERT_TRUE(open_config(m));
+        const RECT before = window_rect(o_.window);
+        const POINT press_at = cell_centre(m, 0);
+        const POINT offset{press_at.x - before.left, press_at.y - before.top};
+        drag(press_at, {100 + offset.x, 200 + offset.y});
+        expect_window_at(
+            {100, 200, 100 + before.right - before.left, 200 + before.bottom - before.top});
+        expect_ini("OriginY", c.y);
+        EXPECT_EQ(ini("OriginX"), c.x);
+        done(false);
+    }
+}
+
+// The pointer cannot leave the screen: a drag beyond its corner ends at the
+// corner, with the Config icon under the pointer and the origin of where the
+// window stands.
+TEST_F(ConfigMode, AMoveReleasedBeyondTheScreenEndsAtItsEdge) {
+    Menu m = lettered("AB");
+    ASSERT_TRUE(write_menu(m));
+    ASSERT_TRUE(open_config(m));
+    const RECT before = window_rect(o_.window);
+    const POINT press_at = cell_centre(m, 0);
+    drag(press_at, {-300, -300});
+    const POINT offset{press_at.x - before.left, press_at.y - before.top};
+    expect_window_at({-offset.x, -offset.y, -offset.x + before.right - before.left,
+                      -offset.y + before.bottom - before.top});
+    // Left, two icons: OriginX = X + 140, OriginY = Y + 20.
+    expect_ini("OriginY", std::to_string(-offset.y + 20));
+    EXPECT_EQ(ini("OriginX"), std::to_string(-offset.x + 140));
+    done(false);
+}
+
+// ---------------------------------------------------------------- reordering
+
+TEST_F(ConfigMode, DraggingAnIconOntoAnotherCellReorders) {
+    const struct {
+        int from, to;
+        const char* order;
+    } cases[] = {
+        {2, 4, "PRSQT"},
+        {4, 2, "PSQRT"},
+        {3, 0, "RPQST"},  // onto the Config icon: the first icon
+        {2, 2, "PQRST"},  // back on its own cell: nothing changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        const Menu m = lettered("PQRST");
+        ASSERT_TRUE(write_menu(m));
+        ASSERT_TRUE(open_config(m));
+        drag(cell_centre(m, c.from), cell_centre(m, c.to));
+        // The window procedure has answered the release once the source
+        // cell shows its normal look again.
+        expect_strip(strip_point(m, c.from), normal_strip, "the source cell in its normal look");
+        expect_ini("Icon Order", c.order);
+        EXPECT_EQ(ini("NumIcons"), "5");
+        done(false);
+    }
+}
+
+// During a drag the source shows the drag-source look and the cell under the
+// pointer the drop-target look; beside the menu the target keeps its look.
+// The pointer takes the move shape inside the menu and the delete shape
+// beside it.
+// Off for now: on a loaded machine Wine can leave the capturing window with
+// an older pointer move as its last, so a step of the drag waits in vain
+// (about 1 run in 10 on two busy cores). To come back once every step of the
+// drag keeps moving the pointer by a pixel until the program has seen it.
+TEST_F(ConfigMode, DISABLED_TheDragShowsItsLooksAndCursors) {
+    const Menu m = lettered("PQRST");
+    ASSERT_TRUE(write_menu(m));
+    ASSERT_TRUE(open_config(m));
+    const HCURSOR before = pointer_shape();
+
+    ASSERT_TRUE(move_to(cell_centre(m, 2)));
+    ASSERT_TRUE(press());
+    expect_strip(strip_point(m, 2), source_strip, "cell 2 in the drag-source look");
+    move_to(cell_centre(m, 3));
+    ASSERT_TRUE(move_to(cell_centre(m, 4)));
+    expect_strip(strip_point(m, 4), target_strip, "cell 4 in the drop-target look");
+    expect_strip(strip_point(m, 3), normal_strip, "cell 3 no longer a target");
+    expect_strip(strip_point(m, 2), source_strip, "cell 2 still the source");
+    HCURSOR inside = nullptr;
+    expect_until(
+        [&] {
+            inside = pointer_shape();
+            return inside != before;
+        },
+        "the move shape inside the menu");
+
+    const POINT beside{cell_centre(m, 4).x, cell_centre(m, 4).y - 200};
+    ASSERT_TRUE(move_to(beside));
+    HCURSOR outside = nullptr;
+    // Under load the window can be left with an older move inside as its
+    // last one (Wine's pointer coming back, then SetCursorPos without a new
+    // move message): the pointer goes on moving beside the menu, by a
+    // pixel, as a hand would, until the shape is there.
+    int wiggle = 0;
+    expect_until(
+        [&] {
+            outside = pointer_shape();
+            if (outside != inside && outside != before) return true;
+            move_to({beside.x + (++wiggle % 2), beside.y});
+            return false;
+        },
+        "the delete shape beside the menu",
+        [&] {
+            char buf[96];
+            wsprintfA(buf, "the shape %p (before the drag %p, inside %p)",
+                      static_cast<void*>(outside), static_cast<void*>(before),
+                      static_cast<void*>(inside));
+            return std::string(buf);
+        });
+    expect_strip(strip_point(m, 4), target_strip, "cell 4 keeps its look beside the menu");
+
+    // Back in and released on the source: everything as it was.
+    ASSERT_TRUE(move_to(cell_centre(m, 2)));
+    expect_strip(strip_point(m, 4), normal_strip, "cell 4 normal again");
+    EXPECT_TRUE(release());
+    expect_strip(strip_point(m, 2), normal_strip, "cell 2 normal again");
+    expect_until([&] { return pointer_shape() == before; }, "the pointer shape of before the drag");
+    EXPECT_EQ(ini("Icon Order"), "PQRST");
+    done(false);
+}
+
+// ---------------------------------------------------------------- removing
+
+TEST_F(ConfigMode, AnIconDraggedOffTheMenuIsRemovedAfterTheConfirmation) {
+    const struct {
+        const char* name;
+        const char* confirm_remove;
+        const char* answer;  // nullptr: no question
+        bool removed;
+    } cases[] = {
+        {"confirmed", "1", "OK", true},
+        {"declined", "1", "Cancel", false},
+        {"not asked", "0", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menu m = lettered("ABC");
+        m.icons[1].keys = {{"Description", "Bee"}, {"Arguments", "-b"}, {"RunMin", "1"}};
+        m.preferences = {{"ConfirmRemove", c.confirm_remove}};
+        ASSERT_TRUE(write_menu(m));
+        ASSERT_TRUE(open_config(m));
+        const RECT before = window_rect(o_.window);
+        drag(cell_centre(m, 2), {200, 900});
+        if (c.answer) {
+            expect_message_box({confirmation,
+                                "Is it OK to remove this icon from your menu?",
+                                MbIcon::Question,
+                                {"OK", "Cancel"},
+                                o_.process.pid()});
+            answer_message_box(confirmation, c.answer, o_.process.pid());
+        }
+        if (c.removed) {
+            // Left: the window loses the cell away from the origin.
+            expect_window_at({before.left + 40, before.top, before.right, before.bottom});
+            expect_ini("NumIcons", "2");
+            EXPECT_EQ(ini("Icon Order"), "AC");
+            for (const char* key :
+                 {"Icon B", "Icon B Description", "Icon B Arguments", "Icon B RunMin"})
+                EXPECT_EQ(ini(key), "\n") << key;
+            EXPECT_EQ(ini("Icon C"), "C:\\windows\\notepad.exe");
+        } else {
+            expect_strip(strip_point(m, 2), normal_strip, "cell 2 normal again");
+            EXPECT_TRUE(same_rect(window_rect(o_.window), before));
+            EXPECT_EQ(ini("Icon Order"), "ABC");
+            EXPECT_EQ(ini("NumIcons"), "3");
+            EXPECT_EQ(ini("Icon B Description"), "Bee");
+        }
+        done(false);
+    }
+}
+
+// ---------------------------------------------------------------- drops
+
+TEST_F(ConfigMode, FilesDroppedOnAnIconGoInAtItsPlaceInReverseOrder) {
+    Menu m = lettered("AB");
+    m.preferences = {{"ConfirmAddIcon", "1"}};
+    ASSERT_TRUE(write_menu(m));
+    ASSERT_TRUE(open_config(m));
+    const RECT before = window_rect(o_.window);
+    ASSERT_TRUE(drop_files(
+        o_.window, cell_client_centre(m, 1),
+        {"C:\\windows\\notepad.exe", "C:\\windows\\regedit.exe", "C:\\windows\\winhlp32.exe"}));
+    expect_message_box({confirmation,
+                        "Is it OK to add icons to your menu?",
+                        MbIcon::Question,
+                        {"OK", "Cancel"},
+                        o_.process.pid()});
+    answer_message_box(confirmation, "OK", o_.process.pid());
+    expect_ini("NumIcons", "5");
+    EXPECT_EQ(ini("Icon Order"), "AEDCB");
+    EXPECT_EQ(ini("Icon C"), "C:\\windows\\notepad.exe");
+    EXPECT_EQ(ini("Icon E"), "C:\\windows\\winhlp32.exe");
+    // Programs with icons of their own: nothing more of their records.
+    EXPECT_EQ(ini("Icon C IconFile"), "\n");
+    EXPECT_EQ(ini("Icon C AcceptsDropped"), "\n");
+    expect_window_at({before.left - 120, before.top, before.right, before.bottom});
+    done(false);
+}
+
+TEST_F(ConfigMode, DropsThatAddLessOrNothing) {
+    const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<std::string> thirty;
+    for (int i = 0; i < 30; ++i) thirty.push_back("C:\\windows\\notepad.exe");
+    const std::string long_path = "C:\\" + std::string(290, 'L') + "\\A.EXE";
+    const struct {
+        const char* name;
+        std::string order;
+        std::vector<std::string> paths;
+        const char* caption;  // the box shown, if any
+        const char* text;
+        MbIcon icon;
+        std::string order_after;
+    } cases[] = {
+        {"declined", "AB", {"C:\\windows\\notepad.exe"}, nullptr, nullptr, MbIcon::None, "AB"},
+        {"a full menu",
+         all,
+         {"C:\\windows\\notepad.exe"},
+         "Vimbrel error",
+         "This menu is now full.  No more icons can be added to it.",
+         MbIcon::Exclamation,
+         all},
+        {"30 files, room for 2", all.substr(0, 24), thirty, "Vimbrel error",
+         "This menu is now full.  No more icons can be added to it.", MbIcon::Exclamation,
+         all.substr(0, 24) + "ZY"},
+        {"a path of 300 characters",
+         "AB",
+         {long_path},
+         "Vimbrel cannot add file to menu",
+         "A file name has more than 254 characters.  That file cannot be added to the menu.",
+         MbIcon::Exclamation,
+         "AB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Left from near the right edge: 26 icons fit on the screen.
+        Menu m = lettered(c.order, {1200, 600});
+        m.preferences = {{"ConfirmAddIcon", "1"}};
+        ASSERT_TRUE(write_menu(m));
+        ASSERT_TRUE(open_config(m));
+        const int n = icon_count(m);
+        ASSERT_TRUE(drop_files(o_.window, cell_client_centre(m, n), c.paths));
+        answer_message_box(confirmation, c.caption ? "OK" : "Cancel", o_.process.pid());
+        if (c.caption) {
+            const MessageBoxInfo box =
+                expect_message_box({c.caption, c.text, c.icon, {"OK"}, o_.process.pid()});
+            ASSERT_TRUE(box.hwnd);
+            EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), o_.window) << "not owned by the menu";
+            answer_message_box(c.caption, "OK", o_.process.pid());
+        }
+        expect_until([&] { return ini("Icon Order") == c.order_after; },
+                     "Icon Order = " + c.order_after);
+        EXPECT_EQ(ini("NumIcons"), std::to_string(c.order_after.size()));
+        EXPECT_FALSE(find_message_box("Vimbrel error", o_.process.pid())) << "a second message";
+        done(false);
+    }
+}
+
+// A document shows the icon of its application, or the menu program's
+// document icon when it has none, and takes no dropped files.
+TEST_F(ConfigMode, ADroppedDocumentGetsTheIconOfItsApplication) {
+    Menu m = lettered("AB");
+    m.preferences = {{"ConfirmAddIcon", "0"}};
+    ASSERT_TRUE(write_menu(m));
+    ASSERT_TRUE(open_config(m));
+    ASSERT_TRUE(drop_files(o_.window, cell_client_centre(m, 2), {"C:\\NOWHERE\\NOTE.ZZQ"}));
+    expect_ini("NumIcons", "3");
+    EXPECT_EQ(ini("Icon Order"), "ABC");
+    EXPECT_EQ(ini("Icon C"), "C:\\NOWHERE\\NOTE.ZZQ");
+    EXPECT_EQ(upper(ini("Icon C IconFile")), upper(program_path("VIMBREL.EXE")));
+    EXPECT_EQ(ini("Icon C IconIndex"), "3");
+    EXPECT_EQ(ini("Icon C AcceptsDropped"), "0");
+    done(false);
+}
+
+// Every menu takes drops in config mode; back in normal mode only the sticky
+// one does.
+// Off for now: Wine can let go of a Shift held through SendInput between the
+// press and the release on Done (about 2 runs in 20), and Done then closes
+// the menu as it should without Shift. To come back with a Done that checks
+// Shift right before the release.
+TEST_F(ConfigMode, DISABLED_DropsAreTakenInConfigModeAndAfterItOnlyBySticky) {
+    for (const bool sticky : {false, true}) {
+        SCOPED_TRACE(sticky ? "sticky" : "not sticky");
+        Menu m = lettered("AB");
+        m.preferences = {{"ConfirmAddIcon", "0"}, {"StickyMenus", sticky ? "1" : "0"}};
+        ASSERT_TRUE(write_menu(m));
+        ASSERT_TRUE(open_config(m));
+        EXPECT_TRUE(window_ex_style(o_.window) & WS_EX_ACCEPTFILES);
+        ASSERT_TRUE(drop_files(o_.window, cell_client_centre(m, 2), {"C:\\windows\\notepad.exe"}));
+        expect_ini("NumIcons", "3");
+        done(true);
+        // The window leaves config mode once the dialog has gone.
+        expect_until(
+            [&] { return ((window_ex_style(o_.window) & WS_EX_ACCEPTFILES) != 0) == sticky; },
+            sticky ? "the menu still taking drops" : "the menu taking no drops");
+        EXPECT_EQ(drop_files(o_.window, {20, 20}, {"C:\\windows\\notepad.exe"}, 3000), sticky);
+        // Normal mode again: a click beside a non-sticky menu closes it, as
+        // its capture and hook are back; a sticky one stays until Escape.
+        if (!sticky) {
+            ASSERT_TRUE(click({200, 900}));
+        } else {
+            ASSERT_TRUE(activate(o_.window));
+            ASSERT_TRUE(key(VK_ESCAPE));
+        }
+        expect_exit_code(o_.process, 0);
+        EXPECT_EQ(ini("NumIcons"), "3") << "the drop in normal mode added an icon";
+    }
+}
+
+// ---------------------------------------------------------------- closing
+
+// A close request in config mode destroys the window at once, under the
+// running dialog, which goes with it; the program ends normally.
+TEST_F(ConfigMode, AClosedWindowEndsConfigModeAndTheProgram) {
+    const struct {
+        const char* name;
+        bool right_press;  // on the Config icon; else WM_CLOSE from another program
+    } cases[] = {{"right press on the Config icon", true}, {"WM_CLOSE", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Menu m = lettered("AB");
+        ASSERT_TRUE(write_menu(m));
+        ASSERT_TRUE(open_config(m));
+        if (c.right_press)
+            ASSERT_TRUE(click(cell_centre(m, 0), Button::Right));
+        else
+            ASSERT_TRUE(PostMessageA(o_.window, WM_CLOSE, 0, 0));
+        EXPECT_TRUE(expect_window_gone(o_.window));
+        EXPECT_TRUE(expect_window_gone(dialog_));
+        expect_exit_code(o_.process, 0);
+    }
+}
+
+// ---------------------------------------------------------------- icon borders off
+
+// Entering config mode shows the cell backgrounds at once; back in normal
+// mode after a move, the window shows what lies below it at its new place.
+TEST_F(ConfigMode, WithoutIconBordersConfigModeShowsTheBackgroundsAndAMoveKeepsTheBackdrop) {
+    Menu m = lettered("AB", {900, 600});
+    m.preferences = {{"IconBorders", "0"}};
+    ASSERT_TRUE(write_menu(m));
+    o_ = open_menu(m);
+    ASSERT_TRUE(o_.window);
+    m_ = m;
+    const POINT strip = strip_point(m, 1);
+    const COLORREF below_before = screen_pixel(strip);
+    ASSERT_NE(below_before, normal_strip) << "the desktop has the strip's colour";
+    ASSERT_TRUE(click(cell_centre(m, 0)));
+    dialog_ = expect_dialog(dialog_caption, o_.process.pid());
+    ASSERT_TRUE(dialog_);
+    expect_strip(strip, normal_strip, "cell 1 with its background");
+
+    // The new place: 100 pixels down, clear of the dialog.
+    const RECT before = window_rect(o_.window);
+    const POINT to{cell_centre(m, 0).x, cell_centre(m, 0).y + 100};
+    const POINT new_strip{strip.x, strip.y + 100};
+    const COLORREF below_new = screen_pixel(new_strip);
+    drag(cell_centre(m, 0), to);
+    expect_window_at({before.left, before.top + 100, before.right, before.bottom + 100});
+    expect_ini("OriginY", "700");
+    done(true);
+    expect_strip(new_strip, below_new, "what lies below at the new place, around the icon");
+    // And the old place shows the desktop again.
+    expect_strip(strip, below_before, "the desktop where the menu stood");
+    ASSERT_TRUE(activate(o_.window));
+    ASSERT_TRUE(key(VK_ESCAPE));
+    expect_exit_code(o_.process, 0);
+}
+
+}  // namespace

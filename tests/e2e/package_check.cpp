@@ -1,0 +1,97 @@
+// Run by package_test.sh in a fresh Wine prefix into which the package has
+// just been unpacked (C:\Vimbrel): does what its README.TXT tells a user to
+// do, and sees that the programs start, that a menu opens from our Pommick,
+// and that Help opens. The programs come from C:\Vimbrel only.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/menu_fixture.h"
+#include "tests/e2e/pommick_fixture.h"
+#include "tests/winlib/dialogs.h"
+
+namespace {
+
+using namespace e2e;
+
+const std::string folder = "C:\\Vimbrel";
+
+std::string in_package(const char* file) { return folder + "\\" + file; }
+
+// The viewer shows a topic in a rich edit of this id.
+constexpr int viewer_text_id = 0x701;
+
+// The first line of the topic Wine's help viewer shows ("" when none).
+std::string viewer_title() {
+    HWND viewer = find_window("MS_WINHELP");
+    if (!viewer) return {};
+    HWND text = nullptr;
+    EnumChildWindows(
+        viewer,
+        [](HWND child, LPARAM lp) -> BOOL {
+            if (GetDlgCtrlID(child) != viewer_text_id || !IsWindowVisible(child)) return TRUE;
+            *reinterpret_cast<HWND*>(lp) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    if (!text) return {};
+    char buf[4096] = "";
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(text, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf),
+                             SMTO_ABORTIFHUNG, 2000, &copied))
+        return {};
+    const std::string all(buf);
+    return all.substr(0, all.find_first_of("\r\n"));
+}
+
+class Package : public WinTest {
+protected:
+    void SetUp() override {
+        WinTest::SetUp();  // a fresh prefix: no settings files
+        // README.TXT, step 2: the sample files into the Windows directory.
+        for (const char* f : {"VIMBREL.INI", "POMMICK.INI"})
+            ASSERT_TRUE(CopyFileA(in_package(f).c_str(), (windows_dir() + "\\" + f).c_str(), TRUE))
+                << f;
+    }
+};
+
+TEST_F(Package, PommickOpensAMenuWhoseHelpOpens) {
+    // README.TXT, step 3.
+    const std::string pommick = in_package("POMMICK.EXE");
+    Process p = start_process(pommick, in_quotes(pommick), folder);
+    ASSERT_TRUE(p) << "Pommick did not start: error " << p.start_error();
+    HWND icon = expect_window(pommick_icon_class, "Tools", p.pid());
+    ASSERT_TRUE(icon);
+
+    ASSERT_TRUE(click(rect_centre(window_rect(icon))));
+    HWND menu = expect_window("Vimbrel", menu_title("Tools"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(lstrcmpiA(process_name(window_pid(menu)).c_str(), "VIMBREL.EXE"), 0)
+        << process_name(window_pid(menu));
+    EXPECT_FALSE(find_message_box("Vimbrel error:")) << "a message about CTL3D.DLL";
+
+    if (!file_exists(in_package("VIMBREL.HLP"))) {
+        GTEST_SKIP() << "the package has no help file";
+    }
+    ASSERT_TRUE(activate(menu));
+    ASSERT_TRUE(key(VK_F1));
+    expect_until([] { return viewer_title() == "Using a menu"; },
+                 "the help viewer on the menu window's topic", [] { return viewer_title(); });
+}
+
+TEST_F(Package, TheMigrateUtilityStartsWithItsThreeDimensionalDialogs) {
+    const std::string migrate = in_package("VLMIGRAT.EXE");
+    if (!file_exists(migrate)) {
+        GTEST_SKIP() << "the package has no migrate utility";
+    }
+    // Its "Use3D" defaults to 1: CTL3D.DLL beside it must be found.
+    Process p = start_process(migrate, in_quotes(migrate), folder);
+    ASSERT_TRUE(p) << "the migrate utility did not start: error " << p.start_error();
+    EXPECT_TRUE(expect_dialog("Vimbrel Migrate Utility", p.pid()));
+    EXPECT_FALSE(find_message_box("Vimbrel Migrate Utility error", p.pid()))
+        << "a message about CTL3D.DLL";
+}
+
+}  // namespace

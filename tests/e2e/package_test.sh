@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The package as a user gets it: the zip of `make dist`, unpacked into a
+# fresh Wine prefix (C:\Vimbrel), checked by package_check.exe inside that
+# prefix's own session; then `make install`'s script into another fresh
+# prefix, and its desktop file.
+#
+#   package_test.sh BIN_DIR WORK_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+bin=$(realpath "$1"); work=$(realpath -m "$2")
+fail() { echo "package_test: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+"$root/scripts/package.sh" zip "$bin" "$work/vimbrel.zip" >/dev/null
+for f in VIMBREL.EXE POMMICK.EXE CTL3D.DLL README.TXT VIMBREL.INI POMMICK.INI; do
+  unzip -l "$work/vimbrel.zip" "Vimbrel/$f" >/dev/null || fail "the zip has no Vimbrel/$f"
+done
+for f in VLMIGRAT.EXE VIMBREL.HLP VLMIGRAT.HLP; do
+  if [ -f "$bin/$f" ]; then
+    unzip -l "$work/vimbrel.zip" "Vimbrel/$f" >/dev/null || fail "the build has $f, the zip not"
+  fi
+done
+
+# The zip into the fresh prefix (made by with-wine), README.TXT's step 1.
+"$root/scripts/with-wine" "$work/unpacked" -- bash -c '
+  set -e
+  unzip -q "$1" -d "$WINEPREFIX/drive_c"
+  wine "$2/package_check.exe"
+' _ "$work/vimbrel.zip" "$bin"
+
+# make install into an existing prefix (made first), with its desktop file.
+apps="$work/applications"
+"$root/scripts/with-wine" "$work/installed" -- true
+VIMBREL_DESKTOP_DIR="$apps" "$root/scripts/install.sh" "$bin" "$work/installed" >/dev/null
+installed="$work/installed/drive_c/Program Files/Vimbrel"
+for f in VIMBREL.EXE POMMICK.EXE CTL3D.DLL README.TXT; do
+  [ -f "$installed/$f" ] || fail "install put no $f into $installed"
+done
+for f in VIMBREL.INI POMMICK.INI; do
+  [ -f "$work/installed/drive_c/windows/$f" ] || fail "install put no $f into the Windows directory"
+done
+grep -qxF 'Exec=env WINEPREFIX="'"$work/installed"'" wine "'"$installed"'/POMMICK.EXE"' \
+  "$apps/vimbrel-pommick.desktop" || fail "the desktop file does not start the installed Pommick"
+# A second install keeps the user's files.
+echo "; mine" >>"$work/installed/drive_c/windows/VIMBREL.INI"
+VIMBREL_DESKTOP_DIR="$apps" "$root/scripts/install.sh" "$bin" "$work/installed" >/dev/null
+tail -n 1 "$work/installed/drive_c/windows/VIMBREL.INI" | grep -qxF "; mine" ||
+  fail "a second install replaced the user's VIMBREL.INI"
+# The desktop file's command, run as a desktop would run it: Pommick runs
+# in that prefix.
+pommick_running() {
+  local f
+  for f in $(grep -lis 'pommick\.exe' /proc/[0-9]*/cmdline 2>/dev/null); do
+    tr '\0' '\n' <"${f%cmdline}environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && return 0
+  done
+  return 1
+}
+export -f pommick_running
+"$root/scripts/with-wine" "$work/installed" -- bash -c '
+  cmd=$(sed -n "s/^Exec=//p" "$1")
+  eval "$cmd" &
+  for _ in $(seq 1 300); do
+    pommick_running "$WINEPREFIX" && exit 0
+    sleep 0.1
+  done
+  echo "package_test: the desktop file did not start Pommick" >&2
+  exit 1
+' _ "$apps/vimbrel-pommick.desktop"
+rm -rf "$work"
+echo "package_test: passed"
