@@ -476,8 +476,12 @@ TEST_F(NewMenu, TheWholeRoadFromAGroupToAMenuOpenedFromItsNewIcon) {
     const POINT at{r.right + 150 < 1000 ? r.right + 150 : 40, 700};
     ASSERT_TRUE(pick(picker, at, x_display));
     ASSERT_TRUE(click_button(picker, IDOK));
-    // Pommick closed and waited for, the files written, Pommick back.
+    // Pommick closed and waited for, the files written, Pommick back. The
+    // files are read once Pommick is back, after the last write: a read
+    // while the platform rewrites the file in place can miss keys.
     ASSERT_TRUE(expect_until([&] { return ini("Fresh", "Icon Order") == "AB"; }, "the new menu"));
+    const DWORD again = restarted_pommick(pommick.pid());
+    ASSERT_TRUE(again);
     EXPECT_EQ(ini("Fresh", "Expand"), "1005");
     EXPECT_EQ(ini("Fresh", "OriginX"), std::to_string(at.x));
     EXPECT_EQ(ini("Fresh", "OriginY"), std::to_string(at.y));
@@ -493,8 +497,6 @@ TEST_F(NewMenu, TheWholeRoadFromAGroupToAMenuOpenedFromItsNewIcon) {
     EXPECT_EQ(pommick_ini_text("Icon1", "IconIndex"), "1");
     EXPECT_EQ(pommick_ini_text("Icon1", "XPos"), std::to_string(at.x));
     EXPECT_EQ(pommick_ini_text("Icon1", "Pathname"), "1");
-    const DWORD again = restarted_pommick(pommick.pid());
-    ASSERT_TRUE(again);
     // The dialog is reset for the next group.
     EXPECT_TRUE(expect_control_text(d, IDC_NM_NAME, ""));
     EXPECT_EQ(check_state(d, IDC_EXPAND_LEFT), BST_CHECKED);
