@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -660,77 +659,9 @@ Probe start_probe(const std::string& dir, Where where = Where::current()) {
     return p;
 }
 
-// The pointer of the X display, through xdotool: what a person's mouse
-// gives. Under Wine such input is not routed through the mouse capture, so
-// these cases hold up the menu's own watch on the pointer.
-constexpr char xdotool[] = "Z:\\usr\\bin\\xdotool";
-constexpr char unix_shell[] = "Z:\\bin\\sh";
-
-// Runs xdotool with `args` and returns once it has finished, true when it
-// succeeded. A Unix program started from here gives no handle to wait on,
-// so the shell around it leaves a mark when it is done.
-bool x_input(const std::string& args) {
-    // The marks' names are this program's own: /tmp is shared by every Wine
-    // session on the machine, earlier and beside this one, and each session
-    // gives out the same process ids in the same order.
-    static const std::string run_tag = std::to_string(std::random_device{}());
-    static int runs = 0;
-    const std::string mark = "/tmp/vbl_x_" + std::to_string(GetCurrentProcessId()) + "_" + run_tag +
-                             "_" + std::to_string(++runs);
-    std::string mark_path = "Z:" + mark;
-    for (char& c : mark_path)
-        if (c == '/') c = '\\';
-    std::string line =
-        std::string(unix_shell) + " -c \"xdotool " + args + "; echo $? >" + mark + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return false;
-    if (pi.hThread) CloseHandle(pi.hThread);
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    std::optional<std::string> status;
-    wait_until([&] { return (status = read_file(mark_path)) && !status->empty(); });
-    delete_file(mark_path);
-    return status && status->rfind("0", 0) == 0;
-}
-
-// Moves the X pointer; true once Wine reports it there.
-bool x_move(POINT p) {
-    if (!x_input("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y))) return false;
-    return wait_until(
-        [&] {
-            POINT c{};
-            GetCursorPos(&c);
-            return c.x == p.x && c.y == p.y;
-        },
-        5000);
-}
-
 bool left_down() { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
 
-// Lets go of the X button whatever a case did: a press the menu's hook
-// discarded is still down for the X server.
-struct XButtonGuard {
-    bool pressed = false;
-    bool press() {
-        pressed = true;
-        return x_input("mousedown 1");
-    }
-    bool release() {
-        pressed = false;
-        return x_input("mouseup 1");
-    }
-    ~XButtonGuard() {
-        if (pressed) x_input("mouseup 1");
-    }
-};
-
-bool have_x_pointer() {
-    return GetFileAttributesA(xdotool) != INVALID_FILE_ATTRIBUTES &&
-           GetFileAttributesA(unix_shell) != INVALID_FILE_ATTRIBUTES && x_move({640, 480});
-}
+bool have_x_pointer() { return have_x_display() && x_move({640, 480}); }
 
 enum class Source { SendInput, XDisplay };
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -88,46 +87,6 @@ bool pommick_up(DWORD pid) {
     DWORD_PTR answer = 0;
     return !main.empty() && pommick_settings_window(pid) &&
            SendMessageTimeoutA(main[0], WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer);
-}
-
-// ---- the X display's pointer, through xdotool: a person's click, which
-// Wine does not route through a window's mouse capture.
-constexpr char xdotool[] = "Z:\\usr\\bin\\xdotool";
-constexpr char unix_shell[] = "Z:\\bin\\sh";
-
-bool x_input(const std::string& args) {
-    // The marks' names are this program's own: /tmp is shared by every Wine
-    // session on the machine.
-    static const std::string run_tag = std::to_string(std::random_device{}());
-    static int runs = 0;
-    const std::string mark = "/tmp/vbl_xm_" + std::to_string(GetCurrentProcessId()) + "_" +
-                             run_tag + "_" + std::to_string(++runs);
-    std::string mark_path = "Z:" + mark;
-    std::replace(mark_path.begin(), mark_path.end(), '/', '\\');
-    std::string line =
-        std::string(unix_shell) + " -c \"xdotool " + args + "; echo $? >" + mark + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    std::optional<std::string> status;
-    wait_until([&] { return (status = read_file(mark_path)) && !status->empty(); });
-    delete_file(mark_path);
-    return status && status->rfind("0", 0) == 0;
-}
-
-bool have_x_pointer() {
-    return GetFileAttributesA(xdotool) != INVALID_FILE_ATTRIBUTES &&
-           GetFileAttributesA(unix_shell) != INVALID_FILE_ATTRIBUTES;
-}
-
-// A click of the X display's pointer at a screen point.
-bool x_click(POINT p) {
-    return x_input("mousemove " + std::to_string(p.x) + " " + std::to_string(p.y) + " click 1");
 }
 
 // ---- the fixture
@@ -450,7 +409,7 @@ protected:
 };
 
 TEST_F(NewMenu, TheWholeRoadFromAGroupToAMenuOpenedFromItsNewIcon) {
-    const bool x_display = have_x_pointer();
+    const bool x_display = have_x_display();
     write_settings(menu_list({"Old"}) + menu_section("Old", "A"));
     ASSERT_TRUE(
         write_file(pommick_ini_path(), pommick_text({{{"Caption", "Editor"},

@@ -228,6 +228,22 @@ Process start_program_holding(POINT screen, Button b, std::string_view file_in_b
 // Lets go of every button and modifier held through this library.
 void release_all_input();
 
+// ---------------------------------------------------------------- X display
+// Input of the X display itself, through xdotool: a person's mouse and keys.
+// Wine routes it to the window under the pointer even past a mouse capture,
+// and keeps an X key held through focus changes.
+bool have_x_display();                  // xdotool and a shell are there
+bool x_input(const std::string& args);  // runs "xdotool ARGS"; true when it succeeded
+bool x_move(POINT screen);              // true once Wine reports the pointer there
+bool x_click(POINT screen);             // move and click of button 1
+// An X button press that is let go at the latest when the guard goes.
+struct XButtonGuard {
+    bool pressed = false;
+    bool press();
+    bool release();
+    ~XButtonGuard();
+};
+
 // ---------------------------------------------------------------- screen
 // A block of screen pixels as COLORREF values (0x00BBGGRR), row by row.
 struct Image {
