@@ -183,12 +183,15 @@ Change remove_menu_from_list(Profile& p, std::string_view name) {
         if (!same_profile_name(p.read_text(menu_list_section, menu_entry_key(i), "", menu_name_max),
                                wanted))
             continue;
-        if (!write_int_key(p, menu_list_section, menu_count_key, n - 1)) return Change::Failed;
+        // The last entry moves into the hole before the count drops: a count
+        // written first and a copy refused would leave that entry past the
+        // count, and the removal tried again would drop it from the list.
         if (i < n && !write_settings_value(
                          p, menu_list_section, menu_entry_key(i),
                          p.read_text(menu_list_section, menu_entry_key(n), "", menu_name_max),
                          menu_name_max))
             return Change::Failed;
+        if (!write_int_key(p, menu_list_section, menu_count_key, n - 1)) return Change::Failed;
         if (!p.delete_key(menu_list_section, menu_entry_key(n))) return Change::Failed;
         return Change::Made;
     }

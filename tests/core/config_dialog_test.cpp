@@ -57,7 +57,7 @@ TEST(RemoveMenu, DeletesTheSectionRenumbersTheListAndRemovesTheMenuIcon) {
     } cases[] = {
         {"first of three: the last takes its number",
          {"games", "Tools", "Work"},
-         {"write [Vimbrel menu list] NumMenus=2", "write [Vimbrel menu list] Menu 1=Work",
+         {"write [Vimbrel menu list] Menu 1=Work", "write [Vimbrel menu list] NumMenus=2",
           "delete [Vimbrel menu list] Menu 3"}},
         {"the last listed: its entry goes",
          {"Tools", "Games"},

@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -363,14 +364,14 @@ TEST(MenuList, RemovingMovesTheLastEntryIntoTheHole) {
     } cases[] = {
         {three,
          "Games",
-         {"write [Vimbrel menu list] NumMenus=2", "write [Vimbrel menu list] Menu 2=Work",
+         {"write [Vimbrel menu list] Menu 2=Work", "write [Vimbrel menu list] NumMenus=2",
           "delete [Vimbrel menu list] Menu 3"}},
         {three,
          "WORK",
          {"write [Vimbrel menu list] NumMenus=2", "delete [Vimbrel menu list] Menu 3"}},
         {three,
          "tools",
-         {"write [Vimbrel menu list] NumMenus=2", "write [Vimbrel menu list] Menu 1=Work",
+         {"write [Vimbrel menu list] Menu 1=Work", "write [Vimbrel menu list] NumMenus=2",
           "delete [Vimbrel menu list] Menu 3"}},
         {three, "Other", {}},
         {three, "", {}},
@@ -380,8 +381,8 @@ TEST(MenuList, RemovingMovesTheLastEntryIntoTheHole) {
         {"NumMenus=-2\r\nMenu 1=Tools\r\n", "Tools", {}},
         {"NumMenus=2\r\nMenu 1=Tools\r\n",
          "Tools",  // a missing last entry
-         {"write [Vimbrel menu list] NumMenus=1",
-          "write [Vimbrel menu list] Menu 1=", "delete [Vimbrel menu list] Menu 2"}},
+         {"write [Vimbrel menu list] Menu 1=", "write [Vimbrel menu list] NumMenus=1",
+          "delete [Vimbrel menu list] Menu 2"}},
     };
     for (const auto& c : cases) {
         Fixture f("[Vimbrel menu list]\r\n" + c.list);
@@ -389,6 +390,26 @@ TEST(MenuList, RemovingMovesTheLastEntryIntoTheHole) {
                   c.changes.empty() ? Change::None : Change::Made)
             << c.name;
         EXPECT_EQ(f.p.changes, c.changes) << c.name;
+    }
+}
+
+// A removal that the file refused part way and that is then tried again
+// keeps every other menu on the list.
+TEST(MenuList, ARemovalTriedAgainAfterAFailedWriteKeepsTheOtherMenus) {
+    const std::string list =
+        "[Vimbrel menu list]\r\nNumMenus=3\r\nMenu 1=Tools\r\nMenu 2=Games\r\nMenu 3=Work\r\n";
+    for (std::size_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("change " + std::to_string(n) + " fails");
+        Fixture f(list);
+        f.p.fail_change = n;
+        ASSERT_EQ(remove_menu_from_list(f.p, "Tools"), Change::Failed);
+        f.p.fail_change = 0;
+        (void)remove_menu_from_list(f.p, "Tools");
+        std::set<std::string> listed;
+        const int count = f.p.read_int("Vimbrel menu list", "NumMenus", 0);
+        for (int i = 1; i <= count; ++i)
+            listed.insert(f.p.read_text("Vimbrel menu list", "Menu " + std::to_string(i), "", 32));
+        EXPECT_EQ(listed, (std::set<std::string>{"Games", "Work"}));
     }
 }
 
