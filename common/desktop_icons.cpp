@@ -103,6 +103,9 @@ AppendedIcon append_desktop_icon(Profile& p, const NewDesktopIcon& icon) {
     const int n = desktop_icon_count(p);
     if (n >= max_desktop_icons) return {};
     const std::string s = pommick_icon_section(n);
+    // A count that says less than the file holds leaves a section behind it,
+    // whose other keys would become the new icon's.
+    if (!p.read_section(s).empty() && !p.delete_section(s)) return {Change::Failed};
     const auto text = [&](const char* key, const std::string& value) {
         return write_settings_value(p, s, key, value, whole_value);
     };

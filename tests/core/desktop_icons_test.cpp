@@ -347,6 +347,23 @@ TEST(AppendDesktopIcon, TheKeysInTheirOrderThenTheCount) {
     EXPECT_EQ(longer.disk.read_text("Icon0", "Directory", "", 1000), l.directory);
 }
 
+// A count lower than the sections on file: the new icon takes the place of
+// the section behind the count whole, with none of its old keys.
+TEST(AppendDesktopIcon, ASectionBehindTheCountIsReplacedWhole) {
+    Fixture f(
+        "[General]\r\nNumIcons=1\r\n[Icon0]\r\nCaption=A\r\n"
+        "[Icon1]\r\nCaption=Old\r\nArguments=old\r\nHotKey=5\r\n");
+    NewDesktopIcon icon;
+    icon.caption = "New";
+    icon.arguments = "%s \"New\"";
+    ASSERT_EQ(append_desktop_icon(f.p, icon).change, Change::Made);
+    EXPECT_EQ(f.p.changes.front(), "delete [Icon1]");
+    EXPECT_EQ(f.disk.read_text("Icon1", "HotKey", "none", 100), "none");
+    EXPECT_EQ(f.disk.read_text("Icon1", "Caption", "", 100), "New");
+    EXPECT_EQ(f.disk.read_text("Icon0", "Caption", "", 100), "A");
+    EXPECT_EQ(f.disk.read_int("General", "NumIcons", 0), 2);
+}
+
 TEST(AppendDesktopIcon, AFullDesktopAndAFailedWrite) {
     for (const char* count : {"4096", "99999"}) {
         Fixture f(std::string("[General]\r\nNumIcons=") + count + "\r\n");
