@@ -1,7 +1,9 @@
-// The floor of the new-menu migration: a bare program that makes the same
-// DDEML request (the group, from "PROGMAN") and the same writes as the
-// migrate utility (the desktop icon, the menu, its list entry, then each
-// item's count, order, program and caption), with nothing else around them.
+// The floor of the new-menu migration: a bare program that looks once
+// whether Pommick runs (it must not rewrite POMMICK.INI under a running
+// one), then makes the same DDEML request (the group, from "PROGMAN") and
+// the same writes as the migrate utility (the desktop icon, the menu, its
+// list entry, then each item's count, order, program and caption), with
+// nothing else around them.
 // It starts the client at once, as the utility does at its start, signals
 // "ready", and does its one round when the benchmark signals "go".
 //
@@ -9,7 +11,9 @@
 #include <windows.h>
 
 #include <ddeml.h>
+#include <tlhelp32.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,22 @@ namespace {
 
 HDDEDATA CALLBACK no_answers(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
     return nullptr;
+}
+
+// Whether a process of POMMICK.EXE runs: one snapshot of the processes.
+bool pommick_runs() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 e{};
+    e.dwSize = sizeof e;
+    bool found = false;
+    for (BOOL more = Process32First(snapshot, &e); more && !found;
+         more = Process32Next(snapshot, &e)) {
+        const char* name = strrchr(e.szExeFile, '\\');
+        found = lstrcmpiA(name ? name + 1 : e.szExeFile, "POMMICK.EXE") == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
 }
 
 void put(const char* file, const std::string& section, const char* key, const std::string& v) {
@@ -45,6 +65,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "VimbrelFloorMigrateGo");
     SetEvent(ready);
     WaitForSingleObject(go, 60000);
+    if (pommick_runs()) return 3;  // the benchmark runs without Pommick
 
     const char* pommick = "POMMICK.INI";
     const char* vimbrel = "VIMBREL.INI";

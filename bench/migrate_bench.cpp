@@ -3,8 +3,9 @@
 // the desktop icon, the menu and its list entry written, the group
 // requested from our group server and its items added) until the last write
 // is in VIMBREL.INI, with Pommick not running; beside the floor, a bare
-// program that makes the same DDEML request and the same writes
-// (floor_migrate), from its "go" to the same last write. And the group icons
+// program that looks once whether Pommick runs and makes the same DDEML
+// request and the same writes (floor_migrate), from its "go" to the same
+// last write. And the group icons
 // dialog's start with a group of 500 items: from Migrate in the main dialog
 // until the dialog lists all 500.
 //

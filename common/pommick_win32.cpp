@@ -206,7 +206,9 @@ PommickAnswer close_pommick(HWND owner, const Pommick& p) {
 PommickWaitStep start_pommick_wait(HWND dialog, PommickWait& w) {
     w.active = false;
     w.asking = false;
-    if (pommick_gone(w.pommick)) return PommickWaitStep::Gone;
+    // Not running at the locate just made: looking again costs a second
+    // process snapshot and tells nothing new.
+    if (!w.pommick.running || pommick_gone(w.pommick)) return PommickWaitStep::Gone;
     if (!SetTimer(dialog, wait_timer, wait_interval_ms, nullptr)) {
         show(dialog, messages::pommick_icons_gone);
         return pommick_gone(w.pommick) ? PommickWaitStep::Gone : PommickWaitStep::Stopped;

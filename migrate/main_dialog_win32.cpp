@@ -4,6 +4,7 @@
 #include "common/dialog_win32.h"
 #include "common/help_win32.h"
 #include "migrate/help.h"
+#include "migrate/main_choices.h"
 #include "migrate/migrate_app_win32.h"
 #include "migrate/migrations_win32.h"
 #include "resources/vlmigrat/resource.h"
@@ -14,14 +15,44 @@ namespace {
 
 constexpr DialogHelp main_help{migrate_help::file, migrate_help::main_dialog, IDC_HELP_BUTTON};
 
-// The choice that Migrate opens: the first checked one, in this order.
+bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+int choice_id(MainChoice c) {
+    switch (c) {
+    case MainChoice::GroupIcons:
+        return IDC_GROUP_ICONS;
+    case MainChoice::FromDesktop:
+        return IDC_FROM_DESKTOP;
+    case MainChoice::NewMenu:
+        return IDC_GROUP_NEW_MENU;
+    case MainChoice::None:
+        break;
+    }
+    return 0;
+}
+
+// The choices as start-up leaves them.
+void show_choices(HWND dialog, const MainChoices& c) {
+    CheckRadioButton(dialog, IDC_FROM_DESKTOP, IDC_GROUP_NEW_MENU, choice_id(c.checked));
+    EnableWindow(GetDlgItem(dialog, IDC_GROUP_ICONS), c.progman_enabled);
+    EnableWindow(GetDlgItem(dialog, IDC_GROUP_NEW_MENU), c.progman_enabled);
+}
+
 void migrate(HWND dialog) {
-    if (IsDlgButtonChecked(dialog, IDC_GROUP_ICONS) == BST_CHECKED)
+    switch (migrate_choice(checked(dialog, IDC_GROUP_ICONS), checked(dialog, IDC_FROM_DESKTOP),
+                           checked(dialog, IDC_GROUP_NEW_MENU))) {
+    case MainChoice::GroupIcons:
         run_group_icons_dialog(dialog);
-    else if (IsDlgButtonChecked(dialog, IDC_FROM_DESKTOP) == BST_CHECKED)
+        break;
+    case MainChoice::FromDesktop:
         run_desktop_icons_dialog(dialog);
-    else if (IsDlgButtonChecked(dialog, IDC_GROUP_NEW_MENU) == BST_CHECKED)
+        break;
+    case MainChoice::NewMenu:
         run_new_menu_dialog(dialog);
+        break;
+    case MainChoice::None:
+        break;
+    }
 }
 
 void open_main_help(HWND dialog) {
@@ -48,7 +79,7 @@ INT_PTR CALLBACK main_procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     if (shared_dialog_message(dialog, msg, wp, lp, &main_help)) return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
-        CheckRadioButton(dialog, IDC_FROM_DESKTOP, IDC_GROUP_NEW_MENU, IDC_GROUP_ICONS);
+        show_choices(dialog, start_choices(true));
         return TRUE;
     case WM_COMMAND:
         return on_command(dialog, wp);
@@ -76,10 +107,6 @@ HWND create_main_dialog(HINSTANCE instance) {
     return CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_procedure, 0);
 }
 
-void main_dialog_without_progman(HWND dialog) {
-    CheckRadioButton(dialog, IDC_FROM_DESKTOP, IDC_GROUP_NEW_MENU, IDC_FROM_DESKTOP);
-    EnableWindow(GetDlgItem(dialog, IDC_GROUP_ICONS), FALSE);
-    EnableWindow(GetDlgItem(dialog, IDC_GROUP_NEW_MENU), FALSE);
-}
+void main_dialog_without_progman(HWND dialog) { show_choices(dialog, start_choices(false)); }
 
 }  // namespace vimbrel

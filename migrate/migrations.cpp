@@ -113,7 +113,10 @@ std::vector<DesktopEntry> migratable_desktop_icons(Profile& pommick) {
     for (int k = 0; k < n; ++k) {
         const std::string s = pommick_icon_section(k);
         std::string exe = pommick.read_text(s, pommick_executable_key, "", desktop_text_limit);
-        if (is_menu_program_path(exe)) continue;
+        // An icon without a program (its record missing, as when the count
+        // says more than the file holds) would become a menu icon that
+        // starts nothing.
+        if (exe.empty() || is_menu_program_path(exe)) continue;
         entries.push_back(
             {k, pommick.read_text(s, pommick_caption_key, "", desktop_listed_caption_limit),
              std::move(exe)});

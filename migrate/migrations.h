@@ -64,7 +64,8 @@ std::string fill_message(std::string_view format, std::string_view name, int num
 
 // ---- the Pommick desktop ----
 
-// A desktop icon that can be migrated: not one that starts the menu program.
+// A desktop icon that can be migrated: one with a program, and not one that
+// starts the menu program.
 struct DesktopEntry {
     int number = 0;  // its "Icon<k>" section
     std::string caption;

@@ -175,7 +175,10 @@ void migrate(HWND dialog, NewMenuDialog& d) {
     }
     if (!run_location_picker(dialog, d.point)) return;
     d.previous_cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    set_busy(dialog, d, true);
+    // Migrate is refused from here on; its button goes grey only when the
+    // dialog has to wait for Pommick (without a wait the whole migration
+    // runs before the dialog is drawn again).
+    d.migrating = true;
     d.wait.pommick = locate_pommick();
     if (d.wait.pommick.running && close_pommick(dialog, d.wait.pommick) != PommickAnswer::Done &&
         !pommick_gone(d.wait.pommick)) {
@@ -194,6 +197,7 @@ void migrate(HWND dialog, NewMenuDialog& d) {
         end_migration(dialog, d, false);
         break;
     case PommickWaitStep::Waiting:
+        set_busy(dialog, d, true);
         break;
     }
 }

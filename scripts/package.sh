@@ -7,7 +7,9 @@
 #   package.sh zip BIN_DIR OUT.zip  the zip: one folder Vimbrel\, laid out for
 #                                   C:\Vimbrel (see package/README.TXT)
 #
-# The migrate utility and the help files go in when the build has them.
+# The migrate utility (with groupserver.exe, which stands in for Program
+# Manager where there is none) and the help files go in when the build has
+# them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -24,7 +26,7 @@ stage() {
     [ -f "$bin/$f" ] || { echo "package.sh: $bin/$f is missing; build first (make win)" >&2; exit 1; }
     cp "$bin/$f" "$dir/"
   done
-  for f in VLMIGRAT.EXE VIMBREL.HLP VLMIGRAT.HLP; do
+  for f in VLMIGRAT.EXE groupserver.exe VIMBREL.HLP VLMIGRAT.HLP; do
     if [ -f "$bin/$f" ]; then cp "$bin/$f" "$dir/"; fi
   done
   # The help's HTML pages, for systems without a viewer of help files.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/desktop_icons.h"
+#include "migrate/main_choices.h"
 #include "migrate/migrations.h"
 #include "tests/core/profile_fixtures.h"
 
@@ -161,6 +162,27 @@ TEST(MenuNames, TheListsEntriesWithoutTheEmptyOnes) {
     EXPECT_EQ(read_menu_names(f.disk), (std::vector<std::string>{"Tools", "Games"}));
 }
 
+// ---- the main dialog's choices ----
+
+// Without the DDEML client (DdeInitialize cannot be made to fail from
+// outside the utility), only the Pommick desktop is left, and Migrate then
+// opens its dialog.
+TEST(MainChoices, WithoutDdeOnlyThePommickDesktopIsLeft) {
+    const MainChoices with = start_choices(true), without = start_choices(false);
+    EXPECT_EQ(with.checked, MainChoice::GroupIcons);
+    EXPECT_TRUE(with.progman_enabled);
+    EXPECT_EQ(without.checked, MainChoice::FromDesktop);
+    EXPECT_FALSE(without.progman_enabled);
+    EXPECT_EQ(migrate_choice(false, true, false), MainChoice::FromDesktop);
+}
+
+TEST(MainChoices, MigrateOpensTheFirstCheckedInItsOrder) {
+    EXPECT_EQ(migrate_choice(true, true, true), MainChoice::GroupIcons);
+    EXPECT_EQ(migrate_choice(false, true, true), MainChoice::FromDesktop);
+    EXPECT_EQ(migrate_choice(false, false, true), MainChoice::NewMenu);
+    EXPECT_EQ(migrate_choice(false, false, false), MainChoice::None);
+}
+
 // ---- the desktop ----
 
 const char* const seven_icons =
@@ -180,6 +202,34 @@ TEST(DesktopList, LeavesOutTheIconsThatStartTheMenuProgram) {
     for (const auto& e : list) numbers.push_back(e.number);
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2, 5, 6}));
     EXPECT_EQ(desktop_entry_text(list[1]), "One\tC:\\A\\ONE.EXE");
+}
+
+// A file that lies: a count past its records, a record without a program,
+// a count that is no number or below zero.
+TEST(DesktopList, OnlyIconsWithAProgram) {
+    const struct {
+        const char* what;
+        const char* file;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"a count past the records",
+         "[General]\r\nNumIcons=4\r\n[Icon1]\r\nCaption=One\r\nExecutable=ONE.EXE\r\n",
+         {1}},
+        {"a record with a caption only",
+         "[General]\r\nNumIcons=2\r\n[Icon0]\r\nCaption=Zero\r\n"
+         "[Icon1]\r\nExecutable=ONE.EXE\r\n",
+         {1}},
+        {"a count that is no number",
+         "[General]\r\nNumIcons=two\r\n[Icon0]\r\nExecutable=A.EXE\r\n",
+         {}},
+        {"a count below zero", "[General]\r\nNumIcons=-3\r\n[Icon0]\r\nExecutable=A.EXE\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        Fixture f(c.file);
+        std::vector<int> numbers;
+        for (const auto& e : migratable_desktop_icons(f.disk)) numbers.push_back(e.number);
+        EXPECT_EQ(numbers, c.numbers) << c.what;
+    }
 }
 
 TEST(DesktopCopy, TheIconsOwnValuesAndItsAcceptFiles) {

@@ -631,6 +631,133 @@ TEST_F(Migrations, DesktopWithOnlyMenuIconsHasNothingToMigrate) {
         expect_until([&] { return !find_dialog(desktop_caption, utility_.pid()); }, "no dialog"));
 }
 
+// ---------------------------------------------------------------- a desktop file that lies
+
+struct LyingDesktopCase {
+    const char* name;
+    std::string file;                 // POMMICK.INI as found
+    std::vector<std::string> listed;  // the desktop icon list ({}: the dialog ends)
+    std::vector<std::pair<std::string, std::string>> menu;     // Tools after All, with removal
+    std::vector<std::pair<std::string, std::string>> desktop;  // POMMICK.INI after
+};
+
+void PrintTo(const LyingDesktopCase& c, std::ostream* os) { *os << c.name; }
+
+const LyingDesktopCase lying_desktop_cases[] = {
+    // The count says four; only icon 1 is there, its numbers are words.
+    {"ACountPastTheRecordsAndNumbersThatAreWords",
+     "[General]\r\nNumIcons=4\r\n[Icon1]\r\nCaption=One\r\nExecutable=C:\\A\\ONE.EXE\r\n"
+     "IconIndex=abc\r\nIconized=yes\r\nAcceptFiles=x\r\n",
+     {"One\tC:\\A\\ONE.EXE"},
+     {{"Icon Order", "AB"},
+      {"Icon B", "C:\\A\\ONE.EXE"},
+      {"Icon B IconIndex", "\n"},
+      {"Icon B RunMin", "\n"},
+      {"Icon B AcceptsDropped", "0"}},
+     // The missing last record moved into place of the removed one.
+     {{"NumIcons", "3"}}},
+    // A menu icon whose menu VIMBREL.INI does not have stays a menu icon.
+    {"AMenuIconOfAMenuThatIsNotThere",
+     "[General]\r\nNumIcons=2\r\n[Icon0]\r\nCaption=Gone\r\nExecutable=C:\\V\\VIMBREL.EXE\r\n"
+     "Arguments=%s \"Gone\"\r\n[Icon1]\r\nCaption=Ed\r\nExecutable=C:\\E\\ED.EXE\r\n",
+     {"Ed\tC:\\E\\ED.EXE"},
+     {{"Icon Order", "AB"}, {"Icon B", "C:\\E\\ED.EXE"}},
+     {{"NumIcons", "1"}}},
+    {"ACountThatIsNoNumber",
+     "[General]\r\nNumIcons=many\r\n[Icon0]\r\nCaption=Ed\r\nExecutable=ED.EXE\r\n",
+     {},
+     {},
+     {}},
+    // Read up to the desktop's limit of icons, not to the count.
+    {"ACountFarPastTheRecords",
+     "[General]\r\nNumIcons=99999\r\n[Icon0]\r\nCaption=Ed\r\nExecutable=ED.EXE\r\n",
+     {"Ed\tED.EXE"},
+     {{"Icon Order", "AB"}, {"Icon B", "ED.EXE"}},
+     {{"NumIcons", "4095"}}},
+};
+
+class LyingDesktop : public Migrations, public ::testing::WithParamInterface<LyingDesktopCase> {};
+
+// The desktop icons dialog lists what it can read, migrates and removes
+// that, and leaves the rest of the file as it lies; nothing crashes.
+TEST_P(LyingDesktop, DesktopIconsDialogTakesWhatIsThere) {
+    const LyingDesktopCase& c = GetParam();
+    write_settings(menu_list({"Tools"}) + menu_section("Tools", "A"));
+    ASSERT_TRUE(write_file(pommick_ini_path(), c.file));
+    const std::string menus_before = read_file(vimbrel_ini_path()).value_or("");
+    ASSERT_TRUE(start(IDC_FROM_DESKTOP));
+    if (c.listed.empty()) {
+        expect_box(error_caption,
+                   "There are no icons on the Pommick desktop that can be migrated to Vimbrel.",
+                   MbIcon::Exclamation);
+        EXPECT_TRUE(expect_until([&] { return !find_dialog(desktop_caption, utility_.pid()); },
+                                 "the dialog ended"));
+        EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), menus_before);
+        EXPECT_EQ(read_file(pommick_ini_path()).value_or(""), c.file);
+        ASSERT_TRUE(click_button(main_, IDCANCEL));
+        expect_exit_code(utility_, 0);
+        return;
+    }
+    HWND d = expect_dialog(desktop_caption, utility_.pid());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(list_box_items(d, IDC_DI_ICONS), c.listed);
+    ASSERT_TRUE(click_button(d, IDC_DI_REMOVE));
+    ASSERT_TRUE(expect_until([&] { return check_state(d, IDC_DI_REMOVE) == BST_CHECKED; },
+                             "removal checked"));
+    ASSERT_TRUE(click_button(d, IDC_DI_ALL));
+    ASSERT_TRUE(click_button(d, IDOK));
+    expect_box(plain_caption, "All Pommick icons migrated.", MbIcon::Information);
+    EXPECT_TRUE(expect_until([&] { return !find_dialog(desktop_caption, utility_.pid()); },
+                             "the dialog ended"));
+    for (const auto& [key, value] : c.menu) EXPECT_EQ(ini("Tools", key), value) << key;
+    for (const auto& [key, value] : c.desktop)
+        EXPECT_EQ(pommick_ini_text("General", key), value) << key;
+    // Pommick was not running: none was started.
+    EXPECT_TRUE(pommick_processes().empty());
+    ASSERT_TRUE(click_button(main_, IDCANCEL));
+    expect_exit_code(utility_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Migrate, LyingDesktop, ::testing::ValuesIn(lying_desktop_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The new menu's desktop icon goes behind the count the file gives, however
+// it lies, and the count grows by one; the menu is written as always.
+TEST_F(NewMenu, ADesktopFileThatLiesGetsTheIconBehindItsCount) {
+    const struct {
+        const char* name;
+        std::string file;
+        const char* section;  // where the new icon goes
+        const char* count;    // "NumIcons" after
+    } cases[] = {
+        {"a count past the records", "[General]\r\nNumIcons=3\r\n[Icon0]\r\nCaption=Ed\r\n",
+         "Icon3", "4"},
+        {"a count that is no number", "[General]\r\nNumIcons=some\r\n", "Icon0", "1"},
+        {"a count below zero", "[General]\r\nNumIcons=-5\r\n", "Icon0", "1"},
+    };
+    write_settings("");
+    serve(items_group("Main", 2));
+    HWND d = open_new_menu();
+    ASSERT_TRUE(d);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "Lie " + std::to_string(++n);
+        ASSERT_TRUE(write_file(pommick_ini_path(), c.file));
+        HWND picker = migrate_as(d, name);
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(pick(picker, {50 + 40 * n, 50}, false));
+        ASSERT_TRUE(click_button(picker, IDOK));
+        ASSERT_TRUE(expect_until([&] { return ini(name, "Icon Order") == "AB"; }, "the new menu"));
+        // The dialog is reset once the last item is written.
+        ASSERT_TRUE(expect_control_text(d, IDC_NM_NAME, ""));
+        EXPECT_EQ(pommick_ini_text("General", "NumIcons"), c.count);
+        EXPECT_EQ(pommick_ini_text(c.section, "Arguments"), "%s \"" + name + "\"");
+        EXPECT_EQ(ini("Vimbrel menu list", "Menu " + std::to_string(n)), name);
+    }
+    EXPECT_TRUE(pommick_processes().empty());
+}
+
 // ---------------------------------------------------------------- help
 
 // The Help button and F1 of each dialog, and F1 in the location picker.

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "resources/vlmigrat/resource.h"
 #include "tests/e2e/menu_fixture.h"
 #include "tests/e2e/pommick_fixture.h"
 #include "tests/winlib/dialogs.h"
@@ -92,6 +94,40 @@ TEST_F(Package, TheMigrateUtilityStartsWithItsThreeDimensionalDialogs) {
     EXPECT_TRUE(expect_dialog("Vimbrel Migrate Utility", p.pid()));
     EXPECT_FALSE(find_message_box("Vimbrel Migrate Utility error", p.pid()))
         << "a message about CTL3D.DLL";
+}
+
+TEST_F(Package, ItsGroupServerAnswersTheMigrateUtility) {
+    // README.TXT, "Migrating from the Start Menu", with a groups file.
+    const std::string server = in_package("groupserver.exe");
+    const std::string migrate = in_package("VLMIGRAT.EXE");
+    if (!file_exists(server) || !file_exists(migrate)) {
+        GTEST_SKIP() << "the package has no migrate utility";
+    }
+    const std::string groups = folder + "\\groups.txt";
+    ASSERT_TRUE(write_file(groups, "[Packaged Group]\r\nNotepad\tNOTEPAD.EXE\r\n"));
+    Process s = start_process(server, in_quotes(server) + " " + in_quotes(groups), folder);
+    ASSERT_TRUE(s) << "the group server did not start: error " << s.start_error();
+    // Its hidden window comes once its service is registered.
+    ASSERT_TRUE(
+        expect_until([&] { return !windows_of_class(s.pid(), "VimbrelGroupServer").empty(); },
+                     "the group server's window"));
+
+    Process p = start_process(migrate, in_quotes(migrate), folder);
+    ASSERT_TRUE(p) << "the migrate utility did not start: error " << p.start_error();
+    HWND main = expect_dialog("Vimbrel Migrate Utility", p.pid());
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(click_button(main, IDOK));  // the first choice: group icons onto a menu
+    HWND dialog = expect_dialog("Vimbrel Migrate Utility: from ProgMan icons", p.pid());
+    ASSERT_TRUE(dialog);
+    expect_until(
+        [&] {
+            return combo_box_items(dialog, IDC_GI_GROUP) ==
+                       std::vector<std::string>{"Packaged Group"} &&
+                   list_box_items(dialog, IDC_GI_ITEMS) == std::vector<std::string>{"Notepad"};
+        },
+        "the server's group and its item listed",
+        [&] { return std::to_string(list_box_items(dialog, IDC_GI_ITEMS).size()) + " items"; });
+    DeleteFileA(groups.c_str());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ mkdir -p "$work"
 for f in VIMBREL.EXE POMMICK.EXE CTL3D.DLL README.TXT VIMBREL.INI POMMICK.INI; do
   unzip -l "$work/vimbrel.zip" "Vimbrel/$f" >/dev/null || fail "the zip has no Vimbrel/$f"
 done
-for f in VLMIGRAT.EXE VIMBREL.HLP VLMIGRAT.HLP; do
+for f in VLMIGRAT.EXE groupserver.exe VIMBREL.HLP VLMIGRAT.HLP; do
   if [ -f "$bin/$f" ]; then
     unzip -l "$work/vimbrel.zip" "Vimbrel/$f" >/dev/null || fail "the build has $f, the zip not"
   fi
@@ -37,6 +37,11 @@ VIMBREL_DESKTOP_DIR="$apps" "$root/scripts/install.sh" "$bin" "$work/installed" 
 installed="$work/installed/drive_c/Program Files/Vimbrel"
 for f in VIMBREL.EXE POMMICK.EXE CTL3D.DLL README.TXT; do
   [ -f "$installed/$f" ] || fail "install put no $f into $installed"
+done
+for f in VLMIGRAT.EXE groupserver.exe; do
+  if [ -f "$bin/$f" ]; then
+    [ -f "$installed/$f" ] || fail "the build has $f, install put none into $installed"
+  fi
 done
 for f in VIMBREL.INI POMMICK.INI; do
   [ -f "$work/installed/drive_c/windows/$f" ] || fail "install put no $f into the Windows directory"
