@@ -71,24 +71,47 @@ PommickKeys other_icon(const std::string& caption, int x) {
 
 bool same_rect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
-// A person's drag of the icon under (300, 300) by (120, 80). Under load, a
-// freshly started Pommick now and then loses the press (its capture goes
-// before the first move); an icon that has not moved at all is then pressed
-// again, at most three times.
+// The window that holds the mouse capture in Pommick's thread, if any.
+HWND pommick_capture(DWORD pommick_thread) {
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    return GetGUIThreadInfo(pommick_thread, &gi) ? gi.hwndCapture : nullptr;
+}
+
+// A person's drag of the icon under (300, 300) by (120, 80). Each step waits
+// until Pommick has shown it: the press until the icon holds the capture,
+// each move until the icon stands where the pointer puts it, the pointer
+// nudged by a pixel meanwhile. Under load a freshly started Pommick now and
+// then loses the press (its capture goes before the first move); the press is
+// then made again, at most three times.
 bool drag_by_hand(HWND icon, DWORD pommick_thread) {
     const RECT before = window_rect(icon);
+    const auto icon_at = [&](LONG dx, LONG dy) {
+        return [&, dx, dy] {
+            const RECT r = window_rect(icon);
+            return r.left == before.left + dx && r.top == before.top + dy;
+        };
+    };
+    const auto pressed = [&] { return pommick_capture(pommick_thread) == icon; };
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!move_to({200, 200}) || !hold_button({300, 300}) || !move_to({340, 330}) ||
-            !move_to({420, 380}))
-            return false;
-        const bool followed =
-            wait_until([&] { return window_rect(icon).left == before.left + 120; }, 5000);
+        if (!move_to({200, 200}) || !hold_button({300, 300})) return false;
+        bool followed = wait_until(pressed, 5000);
+        // The first step goes past the drag distance; the icon then follows
+        // the pointer. A step seen is only counted while the press is held.
+        const auto step = [&](POINT to, LONG dx, LONG dy) {
+            const auto at = icon_at(dx, dy);
+            move_until_seen(
+                to, [&] { return at() || !pressed(); }, 5000);
+            return at() && pressed();
+        };
+        followed = followed && step({340, 330}, 40, 30) && step({420, 380}, 120, 80);
         release();
         if (!expect_until([&] { return pommick_capture_gone(pommick_thread); }, "the drag's end"))
             return false;
-        if (followed) return true;
+        if (followed && icon_at(120, 80)()) return true;
         if (!same_rect(window_rect(icon), before)) {
-            ADD_FAILURE() << "the icon moved only part of the way";
+            ADD_FAILURE() << "the icon moved only part of the way, to "
+                          << describe(window_rect(icon));
             return false;
         }
     }
@@ -196,7 +219,19 @@ TEST_F(ConfigDialog, DoneWritesExpandAndClosesTheMenuUnlessShiftIsHeld) {
         case How::DoneWithShift: {
             const POINT at = rect_centre(window_rect(GetDlgItem(d, IDOK)));
             ASSERT_TRUE(activate(d));
-            ASSERT_TRUE(click(at, Button::Left, mod_shift));
+            if (!have_x_display()) {
+                ASSERT_TRUE(click(at, Button::Left, mod_shift));
+                break;
+            }
+            // Held on the X keyboard until the dialog has gone, as a person
+            // holds it: Wine can let go of a Shift of SendInput when the
+            // button takes the focus, and the dialog reads it after that.
+            XKeyGuard shift("shift", VK_SHIFT);
+            ASSERT_TRUE(move_to(at));
+            ASSERT_TRUE(shift.press());
+            ASSERT_TRUE(click(at));
+            EXPECT_TRUE(expect_window_gone(d));
+            EXPECT_TRUE(shift.release());
             break;
         }
         case How::SystemMenuClose:
@@ -338,11 +373,7 @@ TEST_F(ConfigDialog, ANewIconGrowsTheMenuByOneCell) {
 // position becomes its origin. With Pommick running, the icon has been
 // dragged from (300, 300) to (420, 380) first: only a save by Pommick puts
 // that place into POMMICK.INI.
-// Off for now: under load a freshly started Pommick sometimes loses the
-// press of the hand drag that moves its icon (three tries were not enough in
-// one run of four). To come back with a drag that waits until Pommick has
-// taken the press.
-TEST_F(ConfigDialog, DISABLED_AutoPositionPlacesTheMenuByItsPommickIcon) {
+TEST_F(ConfigDialog, AutoPositionPlacesTheMenuByItsPommickIcon) {
     enum class Ask { No, Ok, Cancel };
     const struct {
         const char* what;

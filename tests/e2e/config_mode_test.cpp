@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -97,25 +98,34 @@ protected:
         ASSERT_TRUE(dialog_);
         if (!stay) {
             ASSERT_TRUE(click_button(dialog_, IDOK));
+            EXPECT_TRUE(expect_window_gone(dialog_));
+            expect_exit_code(o_.process, 0);
+            return;
+        }
+        // Shift stays down until the dialog has gone: the dialog reads it
+        // when it handles the click, which may be after the release.
+        ASSERT_TRUE(activate(dialog_));
+        const POINT at = rect_centre(window_rect(GetDlgItem(dialog_, IDOK)));
+        ASSERT_TRUE(move_to(at));
+        if (have_x_display()) {
+            // Held on the X keyboard, as a person holds it: Wine lets go of
+            // a Shift pressed with SendInput when the focus changes (the
+            // button takes it on the press), and keeps one held on X.
+            XKeyGuard shift("shift", VK_SHIFT);
+            ASSERT_TRUE(shift.press());
+            EXPECT_TRUE(press());
+            EXPECT_TRUE(release());
+            EXPECT_TRUE(expect_window_gone(dialog_));
+            EXPECT_TRUE(shift.release());
         } else {
-            // Shift stays down until the dialog has gone: the dialog reads
-            // it when it handles the click, which may be after the release.
-            ASSERT_TRUE(activate(dialog_));
-            ASSERT_TRUE(move_to(rect_centre(window_rect(GetDlgItem(dialog_, IDOK)))));
             ASSERT_TRUE(press_modifiers(mod_shift));
             EXPECT_TRUE(press());
-            // Under load Wine can let go of Shift after the press (the
-            // button takes the focus): down again before the release, on
-            // which the dialog reads it.
             ASSERT_TRUE(press_modifiers(mod_shift));
             EXPECT_TRUE(release());
             EXPECT_TRUE(expect_window_gone(dialog_));
             release_modifiers(mod_shift);
-            EXPECT_TRUE(IsWindow(o_.window)) << "the menu closed on Done with Shift";
-            return;
         }
-        EXPECT_TRUE(expect_window_gone(dialog_));
-        if (!stay) expect_exit_code(o_.process, 0);
+        EXPECT_TRUE(IsWindow(o_.window)) << "the menu closed on Done with Shift";
     }
 
     void expect_ini(const std::string& key, const std::string& value,
@@ -225,22 +235,32 @@ TEST_F(ConfigMode, DraggingAnIconOntoAnotherCellReorders) {
 // During a drag the source shows the drag-source look and the cell under the
 // pointer the drop-target look; beside the menu the target keeps its look.
 // The pointer takes the move shape inside the menu and the delete shape
-// beside it.
-// Off for now: on a loaded machine Wine can leave the capturing window with
-// an older pointer move as its last, so a step of the drag waits in vain
-// (about 1 run in 10 on two busy cores). To come back once every step of the
-// drag keeps moving the pointer by a pixel until the program has seen it.
-TEST_F(ConfigMode, DISABLED_TheDragShowsItsLooksAndCursors) {
+// beside it. Each step of the drag moves on until the window has shown it.
+TEST_F(ConfigMode, TheDragShowsItsLooksAndCursors) {
     const Menu m = lettered("PQRST");
     ASSERT_TRUE(write_menu(m));
     ASSERT_TRUE(open_config(m));
     const HCURSOR before = pointer_shape();
+    const auto shows = [](POINT p, COLORREF c) { return [=] { return screen_pixel(p) == c; }; };
 
-    ASSERT_TRUE(move_to(cell_centre(m, 2)));
-    ASSERT_TRUE(press());
+    // The button is held on the X display when there is one: under load
+    // Wine can let go of a button held through SendInput while the pointer
+    // is beside the menu, and the drag then ends in a removal.
+    const bool x_button = have_x_display();
+    XButtonGuard x;
+    if (x_button) {
+        ASSERT_TRUE(x_move(cell_centre(m, 2)));
+        ASSERT_TRUE(x.press());
+        ASSERT_TRUE(wait_until([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }));
+    } else {
+        ASSERT_TRUE(move_to(cell_centre(m, 2)));
+        ASSERT_TRUE(press());
+    }
     expect_strip(strip_point(m, 2), source_strip, "cell 2 in the drag-source look");
-    move_to(cell_centre(m, 3));
-    ASSERT_TRUE(move_to(cell_centre(m, 4)));
+    move_until_seen(cell_centre(m, 3), shows(strip_point(m, 3), target_strip));
+    move_until_seen(cell_centre(m, 4), [&] {
+        return shows(strip_point(m, 4), target_strip)() && pointer_shape() != before;
+    });
     expect_strip(strip_point(m, 4), target_strip, "cell 4 in the drop-target look");
     expect_strip(strip_point(m, 3), normal_strip, "cell 3 no longer a target");
     expect_strip(strip_point(m, 2), source_strip, "cell 2 still the source");
@@ -253,34 +273,31 @@ TEST_F(ConfigMode, DISABLED_TheDragShowsItsLooksAndCursors) {
         "the move shape inside the menu");
 
     const POINT beside{cell_centre(m, 4).x, cell_centre(m, 4).y - 200};
-    ASSERT_TRUE(move_to(beside));
     HCURSOR outside = nullptr;
-    // Under load the window can be left with an older move inside as its
-    // last one (Wine's pointer coming back, then SetCursorPos without a new
-    // move message): the pointer goes on moving beside the menu, by a
-    // pixel, as a hand would, until the shape is there.
-    int wiggle = 0;
-    expect_until(
-        [&] {
-            outside = pointer_shape();
-            if (outside != inside && outside != before) return true;
-            move_to({beside.x + (++wiggle % 2), beside.y});
-            return false;
-        },
-        "the delete shape beside the menu",
-        [&] {
-            char buf[96];
-            wsprintfA(buf, "the shape %p (before the drag %p, inside %p)",
-                      static_cast<void*>(outside), static_cast<void*>(before),
-                      static_cast<void*>(inside));
-            return std::string(buf);
-        });
+    const auto delete_shape = [&] {
+        outside = pointer_shape();
+        return outside != inside && outside != before;
+    };
+    move_until_seen(beside, delete_shape);
+    expect_until(delete_shape, "the delete shape beside the menu", [&] {
+        char buf[96];
+        wsprintfA(buf, "the shape %p (before the drag %p, inside %p)", static_cast<void*>(outside),
+                  static_cast<void*>(before), static_cast<void*>(inside));
+        return std::string(buf);
+    });
     expect_strip(strip_point(m, 4), target_strip, "cell 4 keeps its look beside the menu");
 
     // Back in and released on the source: everything as it was.
-    ASSERT_TRUE(move_to(cell_centre(m, 2)));
+    move_until_seen(cell_centre(m, 2), [&] {
+        return shows(strip_point(m, 4), normal_strip)() && pointer_shape() == inside;
+    });
     expect_strip(strip_point(m, 4), normal_strip, "cell 4 normal again");
-    EXPECT_TRUE(release());
+    if (x_button) {
+        EXPECT_TRUE(x_move(cell_centre(m, 2)));
+        EXPECT_TRUE(x.release());
+    } else {
+        EXPECT_TRUE(release());
+    }
     expect_strip(strip_point(m, 2), normal_strip, "cell 2 normal again");
     expect_until([&] { return pointer_shape() == before; }, "the pointer shape of before the drag");
     EXPECT_EQ(ini("Icon Order"), "PQRST");
@@ -417,7 +434,8 @@ TEST_F(ConfigMode, DropsThatAddLessOrNothing) {
         }
         expect_until([&] { return ini("Icon Order") == c.order_after; },
                      "Icon Order = " + c.order_after);
-        EXPECT_EQ(ini("NumIcons"), std::to_string(c.order_after.size()));
+        // The count is written after the menu-full message has been answered.
+        expect_ini("NumIcons", std::to_string(c.order_after.size()));
         EXPECT_FALSE(find_message_box("Vimbrel error", o_.process.pid())) << "a second message";
         done(false);
     }
@@ -442,11 +460,7 @@ TEST_F(ConfigMode, ADroppedDocumentGetsTheIconOfItsApplication) {
 
 // Every menu takes drops in config mode; back in normal mode only the sticky
 // one does.
-// Off for now: Wine can let go of a Shift held through SendInput between the
-// press and the release on Done (about 2 runs in 20), and Done then closes
-// the menu as it should without Shift. To come back with a Done that checks
-// Shift right before the release.
-TEST_F(ConfigMode, DISABLED_DropsAreTakenInConfigModeAndAfterItOnlyBySticky) {
+TEST_F(ConfigMode, DropsAreTakenInConfigModeAndAfterItOnlyBySticky) {
     for (const bool sticky : {false, true}) {
         SCOPED_TRACE(sticky ? "sticky" : "not sticky");
         Menu m = lettered("AB");
@@ -472,6 +486,98 @@ TEST_F(ConfigMode, DISABLED_DropsAreTakenInConfigModeAndAfterItOnlyBySticky) {
         }
         expect_exit_code(o_.process, 0);
         EXPECT_EQ(ini("NumIcons"), "3") << "the drop in normal mode added an icon";
+    }
+}
+
+// ---------------------------------------------------------------- another program's writes
+
+// While the dialog is up, another program (the test) writes into the
+// settings file: a key of another menu, a new icon with its letter and the
+// count, a changed description. A change made in config mode afterwards
+// keeps all of it, beside its own; so does Done after the program's second
+// round of writes.
+TEST_F(ConfigMode, AChangeInConfigModeKeepsWhatAnotherProgramWroteMeanwhile) {
+    enum class Change { MoveIcon, MoveMenu, Drop, RemoveIcon };
+    const struct {
+        const char* name;
+        Change change;
+        std::string order;  // afterwards
+        std::string count;
+    } cases[] = {
+        {"an icon dragged onto another cell", Change::MoveIcon, "PRSQTZ", "6"},
+        {"the menu moved by its Config icon", Change::MoveMenu, "PQRSTZ", "6"},
+        {"a file dropped at the end", Change::Drop, "PQRSTAZ", "7"},
+        {"an icon dragged off the menu", Change::RemoveIcon, "PRSTZ", "5"},
+    };
+    // What the other program writes, section by section.
+    const std::vector<std::array<std::string, 3>> theirs = {
+        {"Games", "Icon A Description", "Written meanwhile"},
+        {"Tools", "Icon Z", "C:\\windows\\regedit.exe"},
+        {"Tools", "Icon Z Description", "Zed"},
+        {"Tools", "Icon Order", "PQRSTZ"},
+        {"Tools", "NumIcons", "6"},
+        {"Tools", "Icon S Description", "Changed meanwhile"},
+    };
+    // And after the change, before Done.
+    const std::vector<std::array<std::string, 3>> then = {
+        {"Games", "Icon A Arguments", "-again"},
+        {"Tools", "Icon T Description", "Written after the change"},
+    };
+    const auto write_theirs = [](const std::vector<std::array<std::string, 3>>& keys) {
+        for (const auto& [section, key, value] : keys)
+            if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
+                                            vimbrel_ini_path().c_str()))
+                return false;
+        return true;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menu m = lettered("PQRST");
+        m.preferences = {{"ConfirmAddIcon", "0"}, {"ConfirmRemove", "0"}};
+        Menu games = lettered("A", {300, 300});
+        games.name = "Games";
+        ASSERT_TRUE(write_settings(m.preferences, {m, games}));
+        ASSERT_TRUE(open_config(m));
+        ASSERT_TRUE(write_theirs(theirs));
+        switch (c.change) {
+        case Change::MoveIcon:
+            drag(cell_centre(m, 2), cell_centre(m, 4));
+            break;
+        case Change::MoveMenu: {
+            const POINT from = cell_centre(m, 0);
+            drag(from, {from.x, from.y + 100});
+            expect_ini("OriginY", "700");
+            EXPECT_EQ(ini("OriginX"), "900");
+            break;
+        }
+        case Change::Drop:
+            ASSERT_TRUE(
+                drop_files(o_.window, cell_client_centre(m, 5), {"C:\\windows\\notepad.exe"}));
+            expect_ini("Icon A", "C:\\windows\\notepad.exe");
+            break;
+        case Change::RemoveIcon:
+            drag(cell_centre(m, 2), {200, 900});
+            expect_ini("Icon Q", "\n");
+            break;
+        }
+        expect_ini("Icon Order", c.order);
+        expect_ini("NumIcons", c.count);
+        const auto expect_theirs = [&](const std::vector<std::array<std::string, 3>>& keys) {
+            for (const auto& [section, key, value] : keys)
+                if (key != "Icon Order" && key != "NumIcons") {
+                    EXPECT_EQ(ini(key, section), value) << key;
+                }
+        };
+        expect_theirs(theirs);
+        ASSERT_TRUE(write_theirs(then));
+        done(false);
+        SCOPED_TRACE("after Done");
+        // Done writes "Expand" too.
+        EXPECT_EQ(ini("Expand"), "1003");
+        EXPECT_EQ(ini("Icon Order"), c.order);
+        EXPECT_EQ(ini("NumIcons"), c.count);
+        expect_theirs(theirs);
+        expect_theirs(then);
     }
 }
 

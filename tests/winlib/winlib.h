@@ -227,6 +227,11 @@ Process start_program_holding(POINT screen, Button b, std::string_view file_in_b
                               std::string_view args = {}, const std::string& work_dir = {});
 // Lets go of every button and modifier held through this library.
 void release_all_input();
+// Moves the pointer to `screen` and, until `seen` holds, nudges it by a pixel
+// and back, as a hand would: Wine can leave a capturing window without the
+// last move. The pointer ends at `screen`; true once `seen` holds.
+bool move_until_seen(POINT screen, const std::function<bool()>& seen,
+                     DWORD timeout_ms = default_timeout_ms);
 
 // ---------------------------------------------------------------- X display
 // Input of the X display itself, through xdotool: a person's mouse and keys.
@@ -242,6 +247,20 @@ struct XButtonGuard {
     bool press();
     bool release();
     ~XButtonGuard();
+};
+// A key held on the X keyboard (`name` as xdotool spells it, `vk` its
+// virtual key), let go at the latest when the guard goes. press() is true
+// once GetAsyncKeyState shows the key down.
+struct XKeyGuard {
+    std::string name;
+    int vk = 0;
+    bool pressed = false;
+    XKeyGuard(std::string key_name, int virtual_key);
+    XKeyGuard(const XKeyGuard&) = delete;
+    XKeyGuard& operator=(const XKeyGuard&) = delete;
+    bool press();
+    bool release();
+    ~XKeyGuard();
 };
 
 // ---------------------------------------------------------------- screen

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "tests/winlib/winlib.h"
 
@@ -80,6 +81,25 @@ bool XButtonGuard::release() {
 
 XButtonGuard::~XButtonGuard() {
     if (pressed) x_input("mouseup 1");
+}
+
+XKeyGuard::XKeyGuard(std::string key_name, int virtual_key)
+    : name(std::move(key_name)), vk(virtual_key) {}
+
+bool XKeyGuard::press() {
+    pressed = true;
+    return x_input("keydown " + name) &&
+           wait_until([&] { return (GetAsyncKeyState(vk) & 0x8000) != 0; }, 5000);
+}
+
+bool XKeyGuard::release() {
+    pressed = false;
+    return x_input("keyup " + name) &&
+           wait_until([&] { return (GetAsyncKeyState(vk) & 0x8000) == 0; }, 5000);
+}
+
+XKeyGuard::~XKeyGuard() {
+    if (pressed) x_input("keyup " + name);
 }
 
 }  // namespace winlib
