@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -25,33 +24,6 @@ namespace {
 
 constexpr char dialog_caption[] = "Vimbrel menu configuration";
 constexpr char properties_caption[] = "Vimbrel icon properties";
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// A value of VIMBREL.INI as the platform reads it; "\n" when it is not there.
-std::string menu_ini_text(const std::string& section, const std::string& key) {
-    char buf[1024] = "";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\n", buf, sizeof buf,
-                             vimbrel_ini_path().c_str());
-    return buf;
-}
-
-std::vector<DWORD> pommick_processes() {
-    std::vector<DWORD> out;
-    for (DWORD pid : process_ids())
-        if (upper(process_name(pid)) == "POMMICK.EXE") out.push_back(pid);
-    return out;
-}
-
-bool pommick_up(DWORD pid) {
-    const std::vector<HWND> main = windows_of_class(pid, pommick_main_class);
-    DWORD_PTR answer = 0;
-    return !main.empty() && pommick_settings_window(pid) &&
-           SendMessageTimeoutA(main[0], WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer);
-}
 
 // The menu's own Pommick icon at (300, 300), not locked, so that it can be
 // dragged; then two other icons.
@@ -161,18 +133,6 @@ protected:
                                 SMTO_NORMAL, 5000, &answer);
         }
         EXPECT_TRUE(p.wait_exit().has_value()) << "Pommick did not end";
-    }
-
-    DWORD restarted_pommick(DWORD old) {
-        DWORD found = 0;
-        EXPECT_TRUE(expect_until(
-            [&] {
-                const std::vector<DWORD> now = pommick_processes();
-                found = now.size() == 1 && now[0] != old ? now[0] : 0;
-                return found && pommick_up(found);
-            },
-            "Pommick started again"));
-        return found;
     }
 
     OpenMenu o_;

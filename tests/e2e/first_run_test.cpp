@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,11 +32,6 @@ constexpr char about_caption[] = "About Vimbrel";
 
 std::string own_path() { return program_path("VIMBREL.EXE"); }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // A desktop icon that starts the menu program with these arguments.
 PommickKeys menu_program_icon(const std::string& caption, POINT at, const std::string& args) {
     return {{"Caption", caption},
@@ -58,30 +52,6 @@ std::string desktop_text(const std::vector<PommickKeys>& icons, const std::strin
     std::string t = pommick_text(icons);
     const std::size_t line_end = t.find("\r\n", t.find("NumIcons=")) + 2;
     return t.insert(line_end, general);
-}
-
-// A value of VIMBREL.INI as the platform reads it; "\n" when it is not there.
-std::string menu_ini_text(const std::string& section, const std::string& key) {
-    char buf[1024] = "";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\n", buf, sizeof buf,
-                             vimbrel_ini_path().c_str());
-    return buf;
-}
-
-std::vector<DWORD> pommick_processes() {
-    std::vector<DWORD> out;
-    for (DWORD pid : process_ids())
-        if (upper(process_name(pid)) == "POMMICK.EXE") out.push_back(pid);
-    return out;
-}
-
-// Its desktop and settings window are there and its loop answers: the
-// icons are made.
-bool pommick_up(DWORD pid) {
-    const std::vector<HWND> main = windows_of_class(pid, pommick_main_class);
-    DWORD_PTR answer = 0;
-    return !main.empty() && pommick_settings_window(pid) &&
-           SendMessageTimeoutA(main[0], WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer);
 }
 
 std::vector<std::string> icon_captions(DWORD pid) {
@@ -134,19 +104,6 @@ public:  // the cases' steps take the fixture
             answer_message_box("Vimbrel confirmation", "OK", p.pid());
         }
         return expect_dialog(setup_caption, p.pid());
-    }
-
-    // The one Pommick that runs once `old` has ended, with its icons up.
-    DWORD restarted_pommick(DWORD old) {
-        DWORD found = 0;
-        EXPECT_TRUE(expect_until(
-            [&] {
-                const std::vector<DWORD> now = pommick_processes();
-                found = now.size() == 1 && now[0] != old ? now[0] : 0;
-                return found && pommick_up(found);
-            },
-            "Pommick started again"));
-        return found;
     }
 
     HWND welcome = nullptr;

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -41,14 +39,6 @@ std::string room_text(const std::string& menu, int room) {
     return "Menu \"" + menu + "\" has room for " + std::to_string(room) + " icons.";
 }
 
-// A value of VIMBREL.INI as the platform reads it; "\n" when it is not there.
-std::string ini(const std::string& section, const std::string& key) {
-    char buf[1024] = "";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\n", buf, sizeof buf,
-                             vimbrel_ini_path().c_str());
-    return buf;
-}
-
 std::string letters(char from, char to) {
     std::string s;
     for (char c = from; c <= to; ++c) s += c;
@@ -68,25 +58,6 @@ std::string menu_list(const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i)
         t += "Menu " + std::to_string(i + 1) + "=" + names[i] + "\r\n";
     return t;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::vector<DWORD> pommick_processes() {
-    std::vector<DWORD> out;
-    for (DWORD pid : process_ids())
-        if (upper(process_name(pid)) == "POMMICK.EXE") out.push_back(pid);
-    return out;
-}
-
-bool pommick_up(DWORD pid) {
-    const std::vector<HWND> main = windows_of_class(pid, pommick_main_class);
-    DWORD_PTR answer = 0;
-    return !main.empty() && pommick_settings_window(pid) &&
-           SendMessageTimeoutA(main[0], WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer);
 }
 
 // ---- the fixture
@@ -111,7 +82,11 @@ protected:
     void serve(const std::string& groups) {
         const std::string path = fresh_dir("groups") + "\\groups.txt";
         ASSERT_TRUE(write_file(path, groups));
-        server_ = start_program("groupserver.exe", in_quotes(path));
+        start_server(in_quotes(path));
+    }
+
+    void start_server(const std::string& args) {
+        server_ = start_program("groupserver.exe", args);
         // Its window is hidden: made once the service is registered.
         ASSERT_TRUE(expect_until(
             [&] { return !windows_of_class(server_.pid(), "VimbrelGroupServer").empty(); },
@@ -151,19 +126,6 @@ protected:
 
     int selected_count(HWND dialog, int list) {
         return static_cast<int>(SendDlgItemMessageA(dialog, list, LB_GETSELCOUNT, 0, 0));
-    }
-
-    // The Pommick started again in place of `old`, once it is up.
-    DWORD restarted_pommick(DWORD old, Where where = Where::current()) {
-        DWORD found = 0;
-        expect_until(
-            [&] {
-                const std::vector<DWORD> now = pommick_processes();
-                found = now.size() == 1 && now[0] != old ? now[0] : 0;
-                return found && pommick_up(found);
-            },
-            "Pommick started again", [] { return std::string(); }, default_timeout_ms, where);
-        return found;
     }
 
     bool migrate_enabled(HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != 0; }
@@ -277,9 +239,10 @@ TEST_P(GroupIcons, OneItemOntoTools) {
         EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before);
     } else {
         EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS, room_text("Tools", room - 1)));
-        EXPECT_EQ(ini("Tools", "NumIcons"), std::to_string(c.order.size() + 1));
-        EXPECT_EQ(ini("Tools", "Icon Order").back(), c.letter[0]);
-        for (const auto& [key, value] : c.keys) EXPECT_EQ(ini("Tools", key), value) << key;
+        EXPECT_EQ(menu_ini_text("Tools", "NumIcons"), std::to_string(c.order.size() + 1));
+        EXPECT_EQ(menu_ini_text("Tools", "Icon Order").back(), c.letter[0]);
+        for (const auto& [key, value] : c.keys)
+            EXPECT_EQ(menu_ini_text("Tools", key), value) << key;
     }
     // The list keeps its selection; Done ends the dialog.
     EXPECT_EQ(selected_count(d, IDC_GI_ITEMS), 1);
@@ -316,15 +279,15 @@ TEST_F(Migrations, GroupIconsAllNoneTwoMenusAndTheFullMessage) {
     ASSERT_TRUE(click_button(d, IDOK));
     expect_box(error_caption, full_text("Full"), MbIcon::Hand);
     EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS, room_text("Full", 0)));
-    EXPECT_EQ(ini("Full", "Icon Z"), "P0.EXE");
-    EXPECT_EQ(ini("Full", "NumIcons"), "26");
+    EXPECT_EQ(menu_ini_text("Full", "Icon Z"), "P0.EXE");
+    EXPECT_EQ(menu_ini_text("Full", "NumIcons"), "26");
     // The other menu, chosen: its room, then both items.
     ASSERT_TRUE(choose_down(d, IDC_GI_MENU, 1));
     EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS, room_text("Tools", 24)));
     ASSERT_TRUE(click_button(d, IDOK));
     EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS, room_text("Tools", 22)));
-    EXPECT_EQ(ini("Tools", "Icon Order"), "ABCD");
-    EXPECT_EQ(ini("Tools", "Icon D Description"), "Item 1");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon Order"), "ABCD");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon D Description"), "Item 1");
 }
 
 TEST_F(Migrations, GroupIconsRefuseAnOpenMenu) {
@@ -386,6 +349,131 @@ TEST_F(Migrations, GroupIconsWithoutMenus) {
                              "the dialog ended"));
 }
 
+// ---------------------------------------------------------------- group replies that lie
+
+struct LyingReplyCase {
+    const char* name;
+    std::string reply;                // the bytes sent for the group "Lies"
+    std::vector<std::string> listed;  // the item list
+    std::string order;                // Tools' "Icon Order" after All and Migrate (from "A")
+    bool full;                        // the menu fills up on the way, and says so
+    std::vector<std::pair<std::string, std::string>> keys;  // in Tools after ("\n": absent)
+};
+
+void PrintTo(const LyingReplyCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<LyingReplyCase> lying_reply_cases() {
+    const std::string caption(600, 'c');
+    std::string big = "\"Big\",BIG.GRP,99999\r\n";
+    std::size_t lines = 0;
+    for (; big.size() < 1024 * 1024; ++lines)
+        big += "\"" + caption + "\",\"X.EXE\",,,0,0,0,0,0\r\n";
+    static const char nul[] = "\"Nul\",N.GRP,2\r\n\"A\",\"A.EXE\"\0\"B\",\"B.EXE\"\r\n";
+    return {
+        // Listed up to the lines there are, captions cut to the list's 60;
+        // migrated up to the menu's room, captions cut to a value's 254.
+        {"AMegabyteOf600CharacterLinesCounting99999",
+         big,
+         std::vector<std::string>(lines, std::string(60, 'c')),
+         letters('A', 'Z'),
+         true,
+         {{"NumIcons", "26"},
+          {"Icon Z", "X.EXE"},
+          {"Icon Z Description", std::string(254, 'c')},
+          {"Icon Z Arguments", "\n"}}},
+        // Nothing behind the NUL counts: one item of the two.
+        {"ANulByteInTheMiddle",
+         std::string(nul, sizeof nul - 1),
+         {"A"},
+         "AB",
+         false,
+         {{"Icon B", "A.EXE"}, {"Icon B Description", "A"}, {"Icon C", "\n"}}},
+        {"NoLineEndAtAll", "\"One line\",L.GRP,3", {}, "A", false, {{"Icon B", "\n"}}},
+        // A line feed alone ends a line as CR LF does.
+        {"LineFeedsWithoutCarriageReturns",
+         "\"LF\",L.GRP,2\n\"A\",\"A.EXE\"\n\"B\",\"B.EXE\"",
+         {"A", "B"},
+         "ABC",
+         false,
+         {{"Icon B", "A.EXE"}, {"Icon C", "B.EXE"}, {"Icon D", "\n"}}},
+        {"ACountLargerThanTheLines",
+         "\"More\",M.GRP,5\r\n\"A\",\"A.EXE\",,,0,0,0,0,0\r\n\"B\",\"B.EXE\"\r\n",
+         {"A", "B"},
+         "ABC",
+         false,
+         {{"NumIcons", "3"}, {"Icon C", "B.EXE"}, {"Icon D", "\n"}, {"Icon D Description", "\n"}}},
+    };
+}
+
+class LyingReply : public Migrations, public ::testing::WithParamInterface<LyingReplyCase> {};
+
+// The group icons dialog lists what the reply holds, stays usable, writes
+// only what fits, and the utility ends as it should: nothing crashed.
+TEST_P(LyingReply, GroupIconsDialogTakesWhatIsThere) {
+    const LyingReplyCase& c = GetParam();
+    write_settings(menu_list({"Tools"}) + menu_section("Tools", "A"));
+    const std::string reply = fresh_dir("lies") + "\\reply.txt";
+    ASSERT_TRUE(write_file(reply, c.reply));
+    serve("[Lies]\r\n<" + reply + "\r\n");
+    const std::string before = read_file(vimbrel_ini_path()).value_or("");
+    HWND d = open(IDC_GROUP_ICONS, group_caption);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(combo_box_items(d, IDC_GI_GROUP), std::vector<std::string>{"Lies"});
+    const std::vector<std::string> listed = list_box_items(d, IDC_GI_ITEMS);
+    EXPECT_EQ(listed.size(), c.listed.size());
+    EXPECT_TRUE(listed == c.listed)
+        << "first entry: " << (listed.empty() ? "none" : listed[0].substr(0, 80));
+    ASSERT_TRUE(click_button(d, IDC_GI_ALL));
+    const int count = static_cast<int>(c.listed.size());
+    EXPECT_TRUE(
+        expect_until([&] { return selected_count(d, IDC_GI_ITEMS) == count; }, "all selected"));
+    EXPECT_EQ(migrate_enabled(d), count > 0);
+    if (count > 0) {
+        ASSERT_TRUE(click_button(d, IDOK));
+        if (c.full) expect_box(error_caption, full_text("Tools"), MbIcon::Hand);
+        EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS,
+                                        room_text("Tools", 26 - static_cast<int>(c.order.size()))));
+        EXPECT_EQ(menu_ini_text("Tools", "Icon Order"), c.order);
+        EXPECT_EQ(menu_ini_text("Tools", "NumIcons"), std::to_string(c.order.size()));
+    } else {
+        EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before);
+    }
+    for (const auto& [key, value] : c.keys) EXPECT_EQ(menu_ini_text("Tools", key), value) << key;
+    EXPECT_EQ(selected_count(d, IDC_GI_ITEMS), count);
+    ASSERT_TRUE(click_button(d, IDCANCEL));
+    EXPECT_TRUE(expect_window_gone(d));
+    ASSERT_TRUE(click_button(main_, IDCANCEL));
+    expect_exit_code(utility_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Migrate, LyingReply, ::testing::ValuesIn(lying_reply_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A server that takes the conversation and never answers: the group list's
+// request fails at its bound, and each dialog that asks says so and ends;
+// the utility goes on and nothing is written.
+TEST_F(Migrations, AServerThatNeverAnswersEndsBothGroupDialogs) {
+    write_settings(menu_list({"Tools"}) + menu_section("Tools", "A"));
+    start_server("/silent");
+    const std::string before = read_file(vimbrel_ini_path()).value_or("");
+    utility_ = start_program("VLMIGRAT.EXE");
+    main_ = expect_dialog(main_caption, utility_.pid());
+    ASSERT_TRUE(main_);
+    for (int choice : {IDC_GROUP_ICONS, IDC_GROUP_NEW_MENU}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(click_button(main_, choice) && click_button(main_, IDOK));
+        expect_box(error_caption, "Error communicating with Program Manager.", MbIcon::Hand);
+        EXPECT_TRUE(expect_until([&] { return !find_dialog(group_caption, utility_.pid()); },
+                                 "the dialog ended"));
+        ASSERT_TRUE(
+            expect_until([&] { return IsWindowEnabled(main_) != 0; }, "the main dialog back"));
+    }
+    EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before);
+    EXPECT_TRUE(server_.running());
+    ASSERT_TRUE(click_button(main_, IDCANCEL));
+    expect_exit_code(utility_, 0);
+}
+
 // ---------------------------------------------------------------- new menu
 
 class NewMenu : public Migrations {
@@ -438,17 +526,18 @@ TEST_F(NewMenu, TheWholeRoadFromAGroupToAMenuOpenedFromItsNewIcon) {
     // Pommick closed and waited for, the files written, Pommick back. The
     // files are read once Pommick is back, after the last write: a read
     // while the platform rewrites the file in place can miss keys.
-    ASSERT_TRUE(expect_until([&] { return ini("Fresh", "Icon Order") == "AB"; }, "the new menu"));
+    ASSERT_TRUE(
+        expect_until([&] { return menu_ini_text("Fresh", "Icon Order") == "AB"; }, "the new menu"));
     const DWORD again = restarted_pommick(pommick.pid());
     ASSERT_TRUE(again);
-    EXPECT_EQ(ini("Fresh", "Expand"), "1005");
-    EXPECT_EQ(ini("Fresh", "OriginX"), std::to_string(at.x));
-    EXPECT_EQ(ini("Fresh", "OriginY"), std::to_string(at.y));
-    EXPECT_EQ(ini("Vimbrel menu list", "NumMenus"), "2");
-    EXPECT_EQ(ini("Vimbrel menu list", "Menu 2"), "Fresh");
-    EXPECT_EQ(ini("Fresh", "Icon A Arguments"), "a.txt");
-    EXPECT_EQ(ini("Fresh", "Icon A RunMin"), "1");
-    EXPECT_EQ(ini("Fresh", "Icon B"), "C:\\windows\\system32\\calc.exe");
+    EXPECT_EQ(menu_ini_text("Fresh", "Expand"), "1005");
+    EXPECT_EQ(menu_ini_text("Fresh", "OriginX"), std::to_string(at.x));
+    EXPECT_EQ(menu_ini_text("Fresh", "OriginY"), std::to_string(at.y));
+    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "NumMenus"), "2");
+    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 2"), "Fresh");
+    EXPECT_EQ(menu_ini_text("Fresh", "Icon A Arguments"), "a.txt");
+    EXPECT_EQ(menu_ini_text("Fresh", "Icon A RunMin"), "1");
+    EXPECT_EQ(menu_ini_text("Fresh", "Icon B"), "C:\\windows\\system32\\calc.exe");
     EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "2");
     EXPECT_EQ(pommick_ini_text("Icon1", "Arguments"), "%s \"Fresh\"");
     EXPECT_EQ(upper(pommick_ini_text("Icon1", "Executable")), upper(own_menu_program));
@@ -503,9 +592,9 @@ TEST_F(NewMenu, AGroupOfThirtyGivesTwentySixIconsAndOneFullMessage) {
     ASSERT_TRUE(pick(picker, {50, 50}, false));
     ASSERT_TRUE(click_button(picker, IDOK));
     expect_box(error_caption, full_text("Big menu"), MbIcon::Hand);
-    EXPECT_EQ(ini("Big menu", "Icon Order"), letters('A', 'Z'));
-    EXPECT_EQ(ini("Big menu", "Icon Z"), "P25.EXE");
-    EXPECT_EQ(ini("Big menu", "Expand"), "1003");
+    EXPECT_EQ(menu_ini_text("Big menu", "Icon Order"), letters('A', 'Z'));
+    EXPECT_EQ(menu_ini_text("Big menu", "Icon Z"), "P25.EXE");
+    EXPECT_EQ(menu_ini_text("Big menu", "Expand"), "1003");
     // Pommick was not running: its file written, nothing started.
     EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "1");
     EXPECT_TRUE(pommick_processes().empty());
@@ -549,12 +638,12 @@ TEST_F(Migrations, DesktopIconsCopiedWithoutRemoval) {
     ASSERT_TRUE(click_button(d, IDOK));
     EXPECT_TRUE(expect_control_text(d, IDC_DI_STATUS, room_text("Tools", 22)));
     // From the last listed to the first: Two, then Zero.
-    EXPECT_EQ(ini("Tools", "Icon Order"), "ABCD");
-    EXPECT_EQ(ini("Tools", "Icon C"), "C:\\A\\TWO.EXE");
-    EXPECT_EQ(ini("Tools", "Icon C IconFile"), "\n");       // the program but for case
-    EXPECT_EQ(ini("Tools", "Icon C AcceptsDropped"), "0");  // no AcceptFiles
-    EXPECT_EQ(ini("Tools", "Icon D Description"), "Zero");
-    EXPECT_EQ(ini("Tools", "Icon D AcceptsDropped"), "\n");  // AcceptFiles 1
+    EXPECT_EQ(menu_ini_text("Tools", "Icon Order"), "ABCD");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon C"), "C:\\A\\TWO.EXE");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon C IconFile"), "\n");       // the program but for case
+    EXPECT_EQ(menu_ini_text("Tools", "Icon C AcceptsDropped"), "0");  // no AcceptFiles
+    EXPECT_EQ(menu_ini_text("Tools", "Icon D Description"), "Zero");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon D AcceptsDropped"), "\n");  // AcceptFiles 1
     EXPECT_EQ(read_file(pommick_ini_path()).value_or(""), desktop_before);
     EXPECT_EQ(list_box_items(d, IDC_DI_ICONS).size(), 5u);
 }
@@ -578,10 +667,10 @@ TEST_F(Migrations, DesktopIconsRemovedWithPommickSavedClosedAndRestarted) {
     // becomes 2.
     ASSERT_TRUE(expect_until([&] { return pommick_ini_text("General", "NumIcons") == "5"; },
                              "the desktop rewritten"));
-    EXPECT_EQ(ini("Tools", "Icon X"), "C:\\A\\FIVE.EXE");
-    EXPECT_EQ(ini("Tools", "Icon X Arguments"), "-5");
-    EXPECT_EQ(ini("Tools", "Icon X RunMin"), "1");
-    EXPECT_EQ(ini("Tools", "Icon Y"), "C:\\A\\TWO.EXE");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon X"), "C:\\A\\FIVE.EXE");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon X Arguments"), "-5");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon X RunMin"), "1");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon Y"), "C:\\A\\TWO.EXE");
     const char* captions[] = {"Zero", "Menu", "Six", "Three", "Bare"};
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(pommick_ini_text("Icon" + std::to_string(k), "Caption"), captions[k]) << k;
@@ -596,7 +685,7 @@ TEST_F(Migrations, DesktopIconsRemovedWithPommickSavedClosedAndRestarted) {
     ASSERT_TRUE(click_button(d, IDC_DI_ALL));
     ASSERT_TRUE(click_button(d, IDOK));
     expect_box(error_caption, full_text("Tools"), MbIcon::Hand);
-    EXPECT_EQ(ini("Tools", "Icon Z"), "C:\\A\\THREE.EXE");
+    EXPECT_EQ(menu_ini_text("Tools", "Icon Z"), "C:\\A\\THREE.EXE");
     ASSERT_TRUE(expect_until([&] { return pommick_ini_text("General", "NumIcons") == "4"; },
                              "the desktop rewritten again"));
     // Pommick back once more, before the test ends and its processes go.
@@ -709,7 +798,7 @@ TEST_P(LyingDesktop, DesktopIconsDialogTakesWhatIsThere) {
     expect_box(plain_caption, "All Pommick icons migrated.", MbIcon::Information);
     EXPECT_TRUE(expect_until([&] { return !find_dialog(desktop_caption, utility_.pid()); },
                              "the dialog ended"));
-    for (const auto& [key, value] : c.menu) EXPECT_EQ(ini("Tools", key), value) << key;
+    for (const auto& [key, value] : c.menu) EXPECT_EQ(menu_ini_text("Tools", key), value) << key;
     for (const auto& [key, value] : c.desktop)
         EXPECT_EQ(pommick_ini_text("General", key), value) << key;
     // Pommick was not running: none was started.
@@ -748,12 +837,13 @@ TEST_F(NewMenu, ADesktopFileThatLiesGetsTheIconBehindItsCount) {
         ASSERT_TRUE(picker);
         ASSERT_TRUE(pick(picker, {50 + 40 * n, 50}, false));
         ASSERT_TRUE(click_button(picker, IDOK));
-        ASSERT_TRUE(expect_until([&] { return ini(name, "Icon Order") == "AB"; }, "the new menu"));
+        ASSERT_TRUE(expect_until([&] { return menu_ini_text(name, "Icon Order") == "AB"; },
+                                 "the new menu"));
         // The dialog is reset once the last item is written.
         ASSERT_TRUE(expect_control_text(d, IDC_NM_NAME, ""));
         EXPECT_EQ(pommick_ini_text("General", "NumIcons"), c.count);
         EXPECT_EQ(pommick_ini_text(c.section, "Arguments"), "%s \"" + name + "\"");
-        EXPECT_EQ(ini("Vimbrel menu list", "Menu " + std::to_string(n)), name);
+        EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu " + std::to_string(n)), name);
     }
     EXPECT_TRUE(pommick_processes().empty());
 }

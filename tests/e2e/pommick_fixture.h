@@ -1,12 +1,14 @@
 // Our Pommick as the end-to-end tests meet it: its settings file written
-// from a list of icons, its windows found, and the commands of its settings
-// window sent as the menu program sends them.
+// from a list of icons, its windows and processes found, its start waited
+// for, and the commands of its settings window sent as the menu program
+// sends them; and VIMBREL.INI read back beside it.
 #pragma once
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +43,20 @@ inline std::string pommick_ini_text(const std::string& section, const std::strin
     return buf;
 }
 
+// A value of VIMBREL.INI as the platform reads it; "\n" when it is not there.
+inline std::string menu_ini_text(const std::string& section, const std::string& key) {
+    char buf[1024] = "";
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\n", buf, sizeof buf,
+                             vimbrel_ini_path().c_str());
+    return buf;
+}
+
+// Paths and program names compared as the platform does: without case.
+inline std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // Every window of the process, shown or not, of a class.
 inline std::vector<HWND> windows_of_class(DWORD pid, const std::string& cls) {
     struct Find {
@@ -64,6 +80,37 @@ inline HWND pommick_settings_window(DWORD pid) {
     for (HWND d : windows_of_class(pid, "#32770"))
         if (GetDlgItem(d, pommick_save_settings) && GetDlgItem(d, pommick_exit)) return d;
     return nullptr;
+}
+
+// Every running Pommick.
+inline std::vector<DWORD> pommick_processes() {
+    std::vector<DWORD> out;
+    for (DWORD pid : process_ids())
+        if (upper(process_name(pid)) == "POMMICK.EXE") out.push_back(pid);
+    return out;
+}
+
+// Its desktop and settings window are there and its loop answers: the
+// icons are made.
+inline bool pommick_up(DWORD pid) {
+    const std::vector<HWND> main = windows_of_class(pid, pommick_main_class);
+    DWORD_PTR answer = 0;
+    return !main.empty() && pommick_settings_window(pid) &&
+           SendMessageTimeoutA(main[0], WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer);
+}
+
+// The one Pommick that runs once `old` has ended, when it is up; 0, and a
+// failure at the caller's line, when none comes.
+inline DWORD restarted_pommick(DWORD old, Where where = Where::current()) {
+    DWORD found = 0;
+    expect_until(
+        [&] {
+            const std::vector<DWORD> now = pommick_processes();
+            found = now.size() == 1 && now[0] != old ? now[0] : 0;
+            return found && pommick_up(found);
+        },
+        "Pommick started again", default_timeout_ms, where);
+    return found;
 }
 
 // The capture of Pommick's thread is gone: a release has been handled.
