@@ -33,6 +33,13 @@ stage() {
   for f in VIMBREL-help VLMIGRAT-help; do
     if [ -d "$bin/$f" ]; then rm -rf "${dir:?}/$f"; cp -r "$bin/$f" "$dir/"; fi
   done
+  # Without their symbols: a user's copy needs none, and they are most of
+  # each file.
+  if command -v x86_64-w64-mingw32-strip >/dev/null; then
+    for f in "$dir"/*.EXE "$dir"/*.exe "$dir"/*.DLL; do
+      if [ -f "$f" ]; then x86_64-w64-mingw32-strip "$f"; fi
+    done
+  fi
   crlf "$root/package/README.TXT" "$dir/README.TXT"
   crlf "$root/scripts/demo/VIMBREL.INI" "$dir/VIMBREL.INI"
   "$here/demo/write-desktop" "$root/scripts/demo/VIMBREL.INI" "$win_dir\\VIMBREL.EXE" >"$dir/POMMICK.INI"
