@@ -43,15 +43,6 @@ std::multiset<std::string> icon_captions(DWORD pid) {
     return out;
 }
 
-// Pommick's main and settings windows are there and its loop answers: the
-// icons are made.
-bool pommick_ready(DWORD pid) {
-    const std::vector<HWND> main = windows_of_class(pid, pommick_main_class);
-    DWORD_PTR answer = 0;
-    return !main.empty() && pommick_settings_window(pid) &&
-           SendMessageTimeoutA(main[0], WM_NULL, 0, 0, SMTO_NORMAL, 1000, &answer);
-}
-
 // ---------------------------------------------------------------- the caller
 
 template <class T>
@@ -143,7 +134,7 @@ protected:
     Process start_pommick(std::size_t icons) {
         Process p = start_program("POMMICK.EXE");
         EXPECT_TRUE(p) << "POMMICK.EXE did not start: " << p.start_error();
-        EXPECT_TRUE(expect_until([&] { return pommick_ready(p.pid()); }, "Pommick running",
+        EXPECT_TRUE(expect_until([&] { return pommick_up(p.pid()); }, "Pommick running",
                                  [&] { return describe_process(p.pid()); }));
         EXPECT_EQ(icon_captions(p.pid()).size(), icons) << "icons on the desktop";
         return p;
@@ -170,7 +161,7 @@ protected:
             [&] {
                 const Pommick again = vimbrel::locate_pommick();
                 pid = again.pid;
-                return again.running && pommick_ready(pid);
+                return again.running && pommick_up(pid);
             },
             "Pommick started again"));
         return pid;
@@ -341,7 +332,7 @@ TEST_F(PommickControl, AWindowOfAnotherProgramInFrontGetsNoCommand) {
     const std::string decoy_exe = fresh_dir("decoy") + "\\DECOY.EXE";
     ASSERT_TRUE(CopyFileA(program_path("POMMICK.EXE").c_str(), decoy_exe.c_str(), FALSE));
     Process decoy = start_process(decoy_exe, in_quotes(decoy_exe));
-    ASSERT_TRUE(expect_until([&] { return pommick_ready(decoy.pid()); }, "the decoy running"));
+    ASSERT_TRUE(expect_until([&] { return pommick_up(decoy.pid()); }, "the decoy running"));
     Process decoy_again = start_process(decoy_exe, in_quotes(decoy_exe));
     expect_exit_code(decoy_again, 0);
     HWND front = pommick_settings_window(decoy.pid());
