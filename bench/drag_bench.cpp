@@ -4,15 +4,18 @@
 // its Config icon (the window at its new place), beside a bare window that
 // answers the same moves (floor_drag.exe). "Shown" is seen in the pixels:
 // painted pixels reach the screen under Wine only once the thread next
-// waits for messages.
+// waits for messages. Both programs get the same moves and the same
+// checks; the moves neither can be timed on are counted, for each.
 //
-//   drag_bench [MOVES]   (each case: MOVES timed moves, at least 200)
+//   drag_bench [MOVES] [icon|move]   (each case: MOVES timed moves, at
+//   least 200; a case name runs that case alone)
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_util.h"
@@ -27,7 +30,15 @@ constexpr int kOriginX = 1000, kOriginY = 700;  // a Left menu, clear of the dia
 constexpr int kLeft = kOriginX - (kCell * (kIcons + 1) + 20);
 constexpr int kTop = kOriginY - 20;
 constexpr int kMoveStep = 60;  // the window moves by more than its height
-int g_lost = 0;                // moves not seen within a second (made again)
+// Moves that are not timed, counted for each program. A move not seen
+// within a second is made again by a detour: either the system's pointer
+// was not where the move put it (Wine put it back), or it was but the
+// picture did not follow. A move whose answer the screen shows already (a
+// stray move of Wine's went there first) cannot be timed.
+struct Untimed {
+    int pointer_back = 0, picture_late = 0, shown_before = 0;
+};
+Untimed g_untimed;
 
 POINT cell_centre(int k) { return {kLeft + kCell * k + 20, kTop + 20}; }
 // A pixel of the cell's strip, which every look colours its own way.
@@ -68,9 +79,14 @@ struct Case {
     POINT check_b;  // ... to b
 };
 
-// Times `moves` pointer moves of one drag; the look to wait for is read
-// from the screen after a first, untimed move.
-std::vector<double> drag_times(const Case& c, int moves, bool look_from_first_move) {
+// The strip of the drop-target look, in the menu's bitmap and the floor's.
+constexpr unsigned kTargetStrip = 0xFFFF00;
+
+// Times `moves` pointer moves of one drag, after a first, untimed one. The
+// answer to wait for is the drop-target look on the cell under the pointer
+// (`target_look`), else the look the checked pixel had before the drag (the
+// window back at its place).
+std::vector<double> drag_times(const Case& c, int moves, bool target_look) {
     std::vector<double> times;
     send_mouse(c.press, 0);
     Sleep(100);
@@ -79,25 +95,37 @@ std::vector<double> drag_times(const Case& c, int moves, bool look_from_first_mo
     Sleep(100);
     send_mouse(c.a, 0);
     unsigned want = at_rest;
-    if (look_from_first_move) {
-        wait_pixels_differ({c.check_a.x, c.check_a.y, c.check_a.x + 1, c.check_a.y + 1}, {at_rest},
-                           5000);
-        want = settled_pixel(c.check_a);
-    }
+    if (target_look) want = kTargetStrip;
     if (wait_pixel(c.check_a, want, 5000) < 0) std::fprintf(stderr, "first move not seen\n");
-    for (int i = 0; i < moves; ++i) {
+    // Moves go on until `moves` of them have been timed (or four times as
+    // many have been made).
+    for (int i = 0; static_cast<int>(times.size()) < moves && i < 4 * moves; ++i) {
         const bool to_b = i % 2 == 0;
+        // A move can be timed only if the screen does not show its answer
+        // already: else it would be "seen" at once. The place a moved
+        // window has just left shows it until the desktop has painted
+        // there, which is waited for a while.
+        const POINT check = to_b ? c.check_b : c.check_a;
+        if (pixel(check) == want &&
+            !wait_pixels_differ({check.x, check.y, check.x + 1, check.y + 1}, {want}, 300)) {
+            ++g_untimed.shown_before;
+            send_mouse(to_b ? c.b : c.a, 0);
+            Sleep(50);
+            continue;
+        }
         const double t0 = now_ms();
         send_mouse(to_b ? c.b : c.a, 0);
-        const double t = wait_pixel(to_b ? c.check_b : c.check_a, want, 1000);
+        const double t = wait_pixel(check, want, 1000);
         if (t < 0) {
-            // A move that Wine lost (the pointer put back where X had it):
-            // made again by a detour, and not timed.
-            ++g_lost;
+            // Not seen within a second: made again by a detour, and not
+            // timed.
             const POINT p = to_b ? c.b : c.a;
+            POINT now{};
+            GetCursorPos(&now);
+            ++(now.x == p.x && now.y == p.y ? g_untimed.picture_late : g_untimed.pointer_back);
             send_mouse({p.x + 1, p.y}, 0);
             send_mouse(p, 0);
-            wait_pixel(to_b ? c.check_b : c.check_a, want, 5000);
+            wait_pixel(check, want, 5000);
             continue;
         }
         times.push_back(t - t0);
@@ -136,7 +164,11 @@ struct Result {
     std::vector<double> icon, move;
 };
 
-Result run_menu(const std::string& dir, int moves) {
+struct Cases {
+    bool icon = true, move = true;
+};
+
+Result run_menu(const std::string& dir, int moves, Cases cases) {
     std::string ini =
         "[Preferences]\r\nIconBorders=1\r\nShowDescriptions=0\r\n"
         "[Vimbrel menu list]\r\nNumMenus=1\r\nMenu 1=Bench\r\n"
@@ -164,14 +196,14 @@ Result run_menu(const std::string& dir, int moves) {
         return r;
     }
     settled_pixel(strip(0));
-    r.icon = drag_times(icon_case, moves, true);
+    if (cases.icon) r.icon = drag_times(icon_case, moves, true);
     settled_pixel(strip(0));
-    r.move = drag_times(move_case, moves, false);
+    if (cases.move) r.move = drag_times(move_case, moves, false);
     close_and_wait(s);
     return r;
 }
 
-Result run_floor(const std::string& dir, int moves) {
+Result run_floor(const std::string& dir, int moves, Cases cases) {
     Result r;
     Started s = start("\"" + dir + "\\floor_drag.exe\" " + std::to_string(kLeft) + " " +
                       std::to_string(kTop) + " " + std::to_string(kIcons + 1));
@@ -180,9 +212,9 @@ Result run_floor(const std::string& dir, int moves) {
         return r;
     }
     settled_pixel(strip(0));
-    r.icon = drag_times(icon_case, moves, true);
+    if (cases.icon) r.icon = drag_times(icon_case, moves, true);
     settled_pixel(strip(0));
-    r.move = drag_times(move_case, moves, false);
+    if (cases.move) r.move = drag_times(move_case, moves, false);
     close_and_wait(s);
     return r;
 }
@@ -204,11 +236,19 @@ void report(const char* what, const std::vector<double>& menu, const std::vector
 
 int main(int argc, char** argv) {
     const int moves = std::max(200, argc > 1 ? std::atoi(argv[1]) : 201);
+    const std::string only = argc > 2 ? argv[2] : "";
+    const Cases cases{only != "move", only != "icon"};
     const std::string dir = exe_dir();
-    const Result menu = run_menu(dir, moves);
-    const Result floor = run_floor(dir, moves);
-    report("icon drag", menu.icon, floor.icon);
-    report("window move", menu.move, floor.move);
-    std::printf("moves lost and made again, not timed: %d\n", g_lost);
+    const Result menu = run_menu(dir, moves, cases);
+    const Untimed menu_untimed = std::exchange(g_untimed, {});
+    const Result floor = run_floor(dir, moves, cases);
+    const Untimed floor_untimed = g_untimed;
+    if (cases.icon) report("icon drag", menu.icon, floor.icon);
+    if (cases.move) report("window move", menu.move, floor.move);
+    std::printf(
+        "untimed moves, menu / floor: lost with the pointer put back %d / %d, lost with the "
+        "picture not changed %d / %d, answer shown before the move %d / %d\n",
+        menu_untimed.pointer_back, floor_untimed.pointer_back, menu_untimed.picture_late,
+        floor_untimed.picture_late, menu_untimed.shown_before, floor_untimed.shown_before);
     return 0;
 }

@@ -226,7 +226,10 @@ void config_on_left_button(MenuWindow& w, bool down, Point at) {
 
 bool config_on_set_cursor(MenuWindow& w) {
     if (w.input.mode != MenuMode::Config || w.input.drag.kind != DragKind::Icon) return false;
-    SetCursor(drag_cursor(w));
+    // Only a shape that another call has put up is set again: setting it
+    // costs Wine more than reading it (a shape change to pass on).
+    const HCURSOR want = drag_cursor(w);
+    if (GetCursor() != want) SetCursor(want);
     return true;
 }
 
@@ -242,12 +245,16 @@ bool config_on_mouse_move(MenuWindow& w, Point at) {
     case DragKind::Icon:
         break;
     }
-    // Set at every move, not only where the pointer crosses the edge: the
-    // system can put another shape up meanwhile (a WM_SETCURSOR answered by
-    // default, another window's shape), and a shape set once would be lost.
+    // Set where the pointer crosses the edge. Between crossings the shape is
+    // kept by the answer to WM_SETCURSOR, which Wine sends before every move
+    // even to the capture (Windows sends none to it, and nothing else
+    // changes the shape then): a call per move here as well costs a round
+    // trip to Wine's server and a shape change to pass on.
     const bool beside = !inside(w, at);
-    d.beside = beside;
-    SetCursor(drag_cursor(w));
+    if (beside != d.beside) {
+        d.beside = beside;
+        SetCursor(drag_cursor(w));
+    }
     if (beside) return true;
     const TargetChange c =
         track_drop_target(d, cell_at_point(at, w.input.count, w.input.direction));

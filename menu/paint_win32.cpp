@@ -23,6 +23,21 @@ namespace vimbrel {
 
 namespace {
 
+// A 32-bit picture, rows top-down. The kept pictures of a drag are such
+// too: selecting a bitmap made by CreateCompatibleBitmap into a memory DC
+// costs Wine about 0.15 ms, this kind about a quarter of that (measured),
+// and a cell is shown from its bits with no memory DC at all.
+HBITMAP make_picture(HDC dc, int width, int height, void** bits) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 // The cells of one drawing, composed in one 32-bit picture and put on the
 // window in one blit. Creating an icon object costs the platform about a
 // millisecond (measured under Wine): images are drawn from the icon
@@ -36,16 +51,9 @@ public:
 
     bool open(HDC target, const Rect& picture) {
         close();
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = picture.width;
-        bi.bmiHeader.biHeight = -picture.height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
         dc = CreateCompatibleDC(target);
         void* bits = nullptr;
-        if (dc) bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (dc) bitmap = make_picture(dc, picture.width, picture.height, &bits);
         if (!bitmap || !bits) {
             close();
             return false;
@@ -208,7 +216,10 @@ struct Drawing {
 // Draws cells high down to low into the device context: each cell's
 // background (the look's bitmap, or without icon borders what lay below
 // the window), then its image.
-void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background, Drawing& d) {
+// `want` is read from a device context of the window: a picture's own
+// context has the picture's depth, not the screen's.
+void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background, const Want& want,
+                Drawing& d) {
     // One read of the menu's section serves every cell of this drawing; the
     // first drawing has the open's read, every later one reads the file again.
     std::optional<SectionView> opening = std::exchange(w.opening_section, std::nullopt);
@@ -237,7 +248,6 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background,
         opening ? std::move(*opening)
                 : SectionView(span.high >= 1 ? read_profile_section(vimbrel_ini, w.menu_name)
                                              : SectionEntries{});
-    const Want want = icon_want(dc);
     for (int k = span.high; k >= span.low; --k) {
         const Point cell = cell_position(k, n, direction);
         const Point at{cell.x - area.left, cell.y - area.top};
@@ -313,7 +323,7 @@ void redraw_cell(MenuWindow& w, int k, HBITMAP background) {
     if (k < 0 || k > w.input.count) return;
     Drawing d;
     HDC dc = GetDC(w.hwnd);
-    draw_cells(w, dc, {k, k, false}, background, d);
+    draw_cells(w, dc, {k, k, false}, background, icon_want(dc), d);
     ReleaseDC(w.hwnd, dc);
 }
 
@@ -321,13 +331,15 @@ HBITMAP draw_cells_picture(MenuWindow& w, HBITMAP background) {
     RECT c;
     GetClientRect(w.hwnd, &c);
     HDC dc = GetDC(w.hwnd);
+    void* bits = nullptr;
     HBITMAP picture =
-        CreateCompatibleBitmap(dc, std::max<int>(c.right, 1), std::max<int>(c.bottom, 1));
+        make_picture(dc, std::max<int>(c.right, 1), std::max<int>(c.bottom, 1), &bits);
     if (picture) {
         MemoryDc picture_dc(dc, picture);
         Drawing d;
         if (picture_dc.get())
-            draw_cells(w, picture_dc.get(), {w.input.count, 0, false}, background, d);
+            draw_cells(w, picture_dc.get(), {w.input.count, 0, false}, background, icon_want(dc),
+                       d);
     }
     ReleaseDC(w.hwnd, dc);
     return picture;
@@ -336,12 +348,27 @@ HBITMAP draw_cells_picture(MenuWindow& w, HBITMAP background) {
 void show_picture_cell(MenuWindow& w, int k, HBITMAP picture) {
     if (k < 0 || k > w.input.count || !picture) return;
     const Point at = cell_position(k, w.input.count, w.input.direction);
+    // Straight from the picture's bits, the cell's rows handed over as a
+    // picture of their own (so that no row order is in doubt): no memory DC
+    // to make at every move.
+    DIBSECTION ds{};
+    if (GetObjectA(picture, sizeof ds, &ds) != sizeof ds || !ds.dsBm.bmBits ||
+        ds.dsBm.bmBitsPixel != 32 || at.x < 0 || at.y < 0 || at.x + cell_size > ds.dsBm.bmWidth ||
+        at.y + cell_size > ds.dsBm.bmHeight)
+        return;
+    BITMAPINFO rows{};
+    rows.bmiHeader.biSize = sizeof rows.bmiHeader;
+    rows.bmiHeader.biWidth = ds.dsBm.bmWidth;
+    rows.bmiHeader.biHeight = -cell_size;
+    rows.bmiHeader.biPlanes = 1;
+    rows.bmiHeader.biBitCount = 32;
+    rows.bmiHeader.biCompression = BI_RGB;
+    const auto* first_row =
+        static_cast<const std::uint8_t*>(ds.dsBm.bmBits) + std::size_t(at.y) * ds.dsBm.bmWidthBytes;
     HDC dc = GetDC(w.hwnd);
-    {
-        MemoryDc picture_dc(dc, picture);
-        if (picture_dc.get())
-            BitBlt(dc, at.x, at.y, cell_size, cell_size, picture_dc.get(), at.x, at.y, SRCCOPY);
-    }
+    GdiFlush();  // the picture's drawing has reached its bits
+    SetDIBitsToDevice(dc, at.x, at.y, cell_size, cell_size, at.x, 0, 0, cell_size, first_row, &rows,
+                      DIB_RGB_COLORS);
     ReleaseDC(w.hwnd, dc);
 }
 
@@ -353,7 +380,7 @@ void paint_menu_window(MenuWindow& w) {
     // Put away after EndPaint, once the pixels are on the screen.
     Drawing d;
     draw_cells(w, dc, cells_in_rect(update, w.input.count, w.input.direction),
-               w.normal_bitmap.get(), d);
+               w.normal_bitmap.get(), icon_want(dc), d);
     EndPaint(w.hwnd, &ps);
 }
 

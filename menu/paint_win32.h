@@ -38,10 +38,11 @@ void redraw_cell(MenuWindow& w, int k, HBITMAP background);
 // Every cell of the window in the look of `background`, drawn into a
 // picture of the window's size that the caller keeps for a while: a drag in
 // config mode shows cells from it at each pointer move rather than read
-// every icon again. nullptr when it cannot be made.
+// every icon again. A 32-bit DIB section; nullptr when it cannot be made.
 HBITMAP draw_cells_picture(MenuWindow& w, HBITMAP background);
 
-// Shows cell k of a picture made by draw_cells_picture on the window.
+// Shows cell k of a picture made by draw_cells_picture on the window, from
+// the picture's bits.
 void show_picture_cell(MenuWindow& w, int k, HBITMAP picture);
 
 // The paint message: every cell of the update rectangle in the normal look,
