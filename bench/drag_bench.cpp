@@ -8,7 +8,7 @@
 // checks; the moves neither can be timed on are counted, for each.
 //
 //   drag_bench [MOVES] [icon|move]   (each case: MOVES timed moves, at
-//   least 200; a case name runs that case alone)
+//   least 200, over three rounds; a case name runs that case alone)
 #include <windows.h>
 
 #include <algorithm>
@@ -203,10 +203,13 @@ Result run_menu(const std::string& dir, int moves, Cases cases) {
     return r;
 }
 
-Result run_floor(const std::string& dir, int moves, Cases cases) {
+// `in_dialog`: the floor's window run by a modal dialog's loop, as the
+// menu's is in config mode.
+Result run_floor(const std::string& dir, int moves, Cases cases, bool in_dialog = false) {
     Result r;
     Started s = start("\"" + dir + "\\floor_drag.exe\" " + std::to_string(kLeft) + " " +
-                      std::to_string(kTop) + " " + std::to_string(kIcons + 1));
+                      std::to_string(kTop) + " " + std::to_string(kIcons + 1) +
+                      (in_dialog ? " dialog" : ""));
     if (!wait_window("BenchDragFloor", "floor drag", s.pid, 15000)) {
         std::fprintf(stderr, "no floor window\n");
         return r;
@@ -232,6 +235,18 @@ void report(const char* what, const std::vector<double>& menu, const std::vector
         quantile(floor, 0.9), floor.size(), m / f);
 }
 
+// The times of every round, one after the other.
+void add(Result& all, const Result& r) {
+    all.icon.insert(all.icon.end(), r.icon.begin(), r.icon.end());
+    all.move.insert(all.move.end(), r.move.begin(), r.move.end());
+}
+
+void add(Untimed& all, const Untimed& u) {
+    all.pointer_back += u.pointer_back;
+    all.picture_late += u.picture_late;
+    all.shown_before += u.shown_before;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,12 +254,36 @@ int main(int argc, char** argv) {
     const std::string only = argc > 2 ? argv[2] : "";
     const Cases cases{only != "move", only != "icon"};
     const std::string dir = exe_dir();
-    const Result menu = run_menu(dir, moves, cases);
-    const Untimed menu_untimed = std::exchange(g_untimed, {});
-    const Result floor = run_floor(dir, moves, cases);
-    const Untimed floor_untimed = g_untimed;
+    // Three rounds, each program first once: the program run first in a
+    // fresh session is slower for it, whichever it is.
+    constexpr int rounds = 3;
+    const int per_round = (moves + rounds - 1) / rounds;
+    Result menu, floor, dialog_floor;
+    Untimed menu_untimed, floor_untimed;
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < 3; ++k) {
+            switch ((round + k) % 3) {
+            case 0:
+                add(menu, run_menu(dir, per_round, cases));
+                add(menu_untimed, std::exchange(g_untimed, {}));
+                break;
+            case 1:
+                add(floor, run_floor(dir, per_round, cases));
+                add(floor_untimed, std::exchange(g_untimed, {}));
+                break;
+            case 2:
+                // Beside the goal's floor: the same bare window run by a
+                // modal dialog's loop, as the menu's is in config mode.
+                add(dialog_floor, run_floor(dir, per_round, cases, true));
+                g_untimed = {};
+                break;
+            }
+        }
+    }
     if (cases.icon) report("icon drag", menu.icon, floor.icon);
     if (cases.move) report("window move", menu.move, floor.move);
+    if (cases.icon) report("icon drag, floor in a dialog's loop", menu.icon, dialog_floor.icon);
+    if (cases.move) report("window move, floor in a dialog's loop", menu.move, dialog_floor.move);
     std::printf(
         "untimed moves, menu / floor: lost with the pointer put back %d / %d, lost with the "
         "picture not changed %d / %d, answer shown before the move %d / %d\n",

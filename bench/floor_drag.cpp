@@ -1,12 +1,16 @@
 // The floor of the drag benchmark: the least a program can do to drag a
 // cell's look across a popup of menu cells and to move the popup with the
 // pointer, answering the same pointer moves as the menu in config mode.
-//   floor_drag X Y CELLS
+//   floor_drag X Y CELLS [dialog]
 // A press on cell 0 moves the window; a press on another cell marks the
 // cell under the pointer as the drop target (its strip yellow) as it moves.
+// With "dialog" the window's messages are run by the loop of a modal dialog
+// without owner, as the menu's are by its configuration dialog in config
+// mode: that shows what such a loop costs of itself.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -77,6 +81,10 @@ LRESULT CALLBACK floor_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+INT_PTR CALLBACK floor_dialog_proc(HWND, UINT msg, WPARAM, LPARAM) {
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR cmd, int) {
@@ -91,6 +99,17 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR cmd, int) {
     RegisterClassA(&wc);
     CreateWindowExA(0, "BenchDragFloor", "floor drag", WS_POPUP | WS_VISIBLE, x, y, kCell * g_cells,
                     kCell, nullptr, nullptr, inst, nullptr);
+    if (std::strstr(cmd, "dialog")) {
+        // An empty dialog of 100 by 40 units at the screen's top left; the
+        // window's WM_QUIT ends its loop.
+        alignas(4) WORD t[32] = {};
+        auto* d = reinterpret_cast<DLGTEMPLATE*>(t);
+        d->style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_ABSALIGN;
+        d->cx = 100;
+        d->cy = 40;
+        DialogBoxIndirectParamA(inst, d, nullptr, floor_dialog_proc, 0);
+        return 0;
+    }
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
