@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
     Started server = start("\"" + bin + "\\groupserver.exe\" \"" + groups + "\"");
     Sleep(1000);  // its service registered
     const std::string last = "Icon Z Description=Item 25";
+    // The first write, the new desktop icon's first key: what comes before
+    // it (the picker closed, Pommick looked for) is told apart.
+    const std::string first = "Caption=Menu from ProgMan group";
 
     // The utility, its new menu dialog kept open across the rounds.
     write_file(vimbrel, menus_file());
@@ -124,7 +127,7 @@ int main(int argc, char** argv) {
     SendDlgItemMessageA(dialog, 1014, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                         reinterpret_cast<LPARAM>("Whole"));
 
-    std::vector<double> real, floor, big;
+    std::vector<double> real, floor, big, real_to_first, floor_to_first;
     for (int r = 0; r < rounds; ++r) {
         const std::string name = "Menu " + std::to_string(r);
         write_file(vimbrel, menus_file());
@@ -138,9 +141,11 @@ int main(int argc, char** argv) {
         while (!IsWindowEnabled(GetDlgItem(picker, IDOK)) && now_ms() < enabled_end) Sleep(1);
         const double t0 = now_ms();
         PostMessageA(picker, WM_COMMAND, IDOK, 0);
+        const double tw = wait_text(pommick, first, 20000);
         const double t1 = wait_text(vimbrel, last, 20000);
         if (t1 < 0) return std::fprintf(stderr, "no last write\n"), 1;
         real.push_back(t1 - t0);
+        real_to_first.push_back(tw - t0);
         // The dialog back to its reset state before the next round.
         wait_window("Vimbrel Migrate Utility: from ProgMan icons", utility.pid, 20000);
         Sleep(200);
@@ -158,9 +163,11 @@ int main(int argc, char** argv) {
         Sleep(200);
         const double f0 = now_ms();
         SetEvent(go);
+        const double fw = wait_text(pommick, first, 20000);
         const double f1 = wait_text(vimbrel, last, 20000);
         if (f1 < 0) return std::fprintf(stderr, "no last write of the floor\n"), 1;
         floor.push_back(f1 - f0);
+        floor_to_first.push_back(fw - f0);
         WaitForSingleObject(f.process, 20000);
         CloseHandle(f.process);
         CloseHandle(ready);
@@ -169,6 +176,8 @@ int main(int argc, char** argv) {
     report("new menu from 26 items: VLMIGRAT", real);
     report("new menu from 26 items: floor", floor);
     std::printf("ratio of medians: %.3f\n", median(real) / median(floor));
+    report("  of it, to the first write: VLMIGRAT", real_to_first);
+    report("  of it, to the first write: floor", floor_to_first);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     Sleep(300);
 
