@@ -168,6 +168,18 @@ struct Cases {
     bool icon = true, move = true;
 };
 
+// Both drags on the program's window once it is at rest, then the program
+// closed.
+Result drags_then_close(Started& s, int moves, Cases cases) {
+    Result r;
+    settled_pixel(strip(0));
+    if (cases.icon) r.icon = drag_times(icon_case, moves, true);
+    settled_pixel(strip(0));
+    if (cases.move) r.move = drag_times(move_case, moves, false);
+    close_and_wait(s);
+    return r;
+}
+
 Result run_menu(const std::string& dir, int moves, Cases cases) {
     std::string ini =
         "[Preferences]\r\nIconBorders=1\r\nShowDescriptions=0\r\n"
@@ -195,12 +207,7 @@ Result run_menu(const std::string& dir, int moves, Cases cases) {
         close_and_wait(s);
         return r;
     }
-    settled_pixel(strip(0));
-    if (cases.icon) r.icon = drag_times(icon_case, moves, true);
-    settled_pixel(strip(0));
-    if (cases.move) r.move = drag_times(move_case, moves, false);
-    close_and_wait(s);
-    return r;
+    return drags_then_close(s, moves, cases);
 }
 
 // `in_dialog`: the floor's window run by a modal dialog's loop, as the
@@ -214,12 +221,7 @@ Result run_floor(const std::string& dir, int moves, Cases cases, bool in_dialog 
         std::fprintf(stderr, "no floor window\n");
         return r;
     }
-    settled_pixel(strip(0));
-    if (cases.icon) r.icon = drag_times(icon_case, moves, true);
-    settled_pixel(strip(0));
-    if (cases.move) r.move = drag_times(move_case, moves, false);
-    close_and_wait(s);
-    return r;
+    return drags_then_close(s, moves, cases);
 }
 
 void report(const char* what, const std::vector<double>& menu, const std::vector<double>& floor) {

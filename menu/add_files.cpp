@@ -20,6 +20,18 @@ bool write_icon_source(Profile& p, std::string_view menu, char letter, const Ico
 
 }  // namespace
 
+bool write_file_icon(Profile& p, std::string_view menu, const NewIcon& icon,
+                     const std::string& path, const IconRule& rule) {
+    if (icon.change == Change::Made &&
+        p.write_text(menu, icon_key(icon.letter, IconField::Program), path) &&
+        write_icon_source(p, menu, icon.letter, rule(path, 0)))
+        return true;
+    // A letter in the order without its record would be an icon of
+    // nothing: take it out again, as far as the file lets us.
+    if (icon.change == Change::Made) (void)remove_icon_record(p, menu, icon.letter);
+    return false;
+}
+
 std::vector<std::string> split_file_list(std::string_view list) {
     std::vector<std::string> names;
     std::size_t i = 0;
@@ -58,12 +70,7 @@ AddedFiles add_files_to_menu(Profile& p, Ui& ui, std::string_view menu, std::str
             ui.tell(messages::menu_full);
             return result;
         }
-        if (icon.change == Change::Failed ||
-            !p.write_text(menu, icon_key(icon.letter, IconField::Program), name) ||
-            !write_icon_source(p, menu, icon.letter, rule(name, 0))) {
-            // A letter in the order without its record would be an icon of
-            // nothing: take it out again, as far as the file lets us.
-            if (icon.change == Change::Made) (void)remove_icon_record(p, menu, icon.letter);
+        if (!write_file_icon(p, menu, icon, name, rule)) {
             result.change = Change::Failed;
             ui.tell(messages::add_not_written);
             return result;

@@ -34,6 +34,14 @@ struct AddedFiles {
     int added = 0;  // icons written whole
 };
 
+// The record of a file's new icon, whose letter `icon` put in the order:
+// "Icon <c>" = the path, then the rule's icon source. When the file refuses
+// a write (or `icon` was not made), false, and the letter is taken out of
+// the order again as far as the file allows, so that no letter is left
+// without its record.
+bool write_file_icon(Profile& p, std::string_view menu, const NewIcon& icon,
+                     const std::string& path, const IconRule& rule);
+
 // After the add confirmation, one icon per file at the end of `menu`, in the
 // list's order: "Icon Order", "NumIcons", "Icon <c>" = the name, and when
 // the rule names another file its "IconFile", "IconIndex" and

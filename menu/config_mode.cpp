@@ -5,18 +5,6 @@
 
 namespace vimbrel {
 
-namespace {
-
-// The rule's answer written as the icon's record after "Icon <c>".
-bool write_icon_source(Profile& p, std::string_view menu, char letter, const IconChoice& source) {
-    if (source.own) return true;
-    return write_settings_value(p, menu, icon_key(letter, IconField::IconFile), source.file) &&
-           write_int_key(p, menu, icon_key(letter, IconField::IconIndex), source.index) &&
-           p.write_text(menu, icon_key(letter, IconField::AcceptsDropped), "0");
-}
-
-}  // namespace
-
 void start_drag(ConfigDrag& d, Point at, int cell) {
     d.target = no_drop_target;
     d.beside = false;
@@ -71,12 +59,7 @@ DroppedIcons add_dropped_icons(Profile& p, Ui& ui, std::string_view menu,
             ui.tell(messages::menu_full_in_place);
             break;
         }
-        if (icon.change == Change::Failed ||
-            !p.write_text(menu, icon_key(icon.letter, IconField::Program), path) ||
-            !write_icon_source(p, menu, icon.letter, rule(path, 0))) {
-            // A letter in the order without its record would be an icon of
-            // nothing: take it out again, as far as the file lets us.
-            if (icon.change == Change::Made) (void)remove_icon_record(p, menu, icon.letter);
+        if (!write_file_icon(p, menu, icon, path, rule)) {
             result.change = Change::Failed;
             ui.tell(messages::add_not_written);
             return result;

@@ -20,9 +20,7 @@
 namespace e2e {
 namespace {
 
-// The viewer's text control (Wine's viewer shows a topic in a rich edit of
-// this id) and the question it asks for a help file that is not there.
-constexpr int viewer_text_id = 0x701;
+// The question the viewer asks for a help file that is not there.
 constexpr char viewer_error_caption[] = "ERROR";
 
 std::vector<DWORD> viewer_processes() {
@@ -31,36 +29,6 @@ std::vector<DWORD> viewer_processes() {
         if (lstrcmpiA(process_name(pid).c_str(), "winhlp32.exe") == 0) out.push_back(pid);
     }
     return out;
-}
-
-HWND viewer_text_control() {
-    HWND viewer = find_window("MS_WINHELP");
-    if (!viewer) return nullptr;
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumChildWindows(
-        viewer,
-        [](HWND child, LPARAM lp) -> BOOL {
-            if (GetDlgCtrlID(child) != viewer_text_id || !IsWindowVisible(child)) return TRUE;
-            reinterpret_cast<Search*>(lp)->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The first line of the topic the viewer shows ("" when it shows none).
-std::string shown_title() {
-    HWND text = viewer_text_control();
-    if (!text) return {};
-    char buf[4096] = "";
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutA(text, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf),
-                             SMTO_ABORTIFHUNG, 2000, &copied))
-        return {};
-    const std::string all(buf);
-    return all.substr(0, all.find_first_of("\r\n"));
 }
 
 class Help : public PeerTest {
@@ -82,8 +50,9 @@ protected:
 
     // The viewer shows the topic titled `title`, in its own window.
     void expect_topic(const std::string& title, Where where = Where::current()) {
-        expect_until([&] { return shown_title() == title; }, "the help topic \"" + title + "\"",
-                     [] { return "the viewer shows \"" + shown_title() + "\""; },
+        expect_until([&] { return help_viewer_title() == title; },
+                     "the help topic \"" + title + "\"",
+                     [] { return "the viewer shows \"" + help_viewer_title() + "\""; },
                      default_timeout_ms, where);
     }
 };

@@ -22,32 +22,6 @@ const std::string folder = "C:\\Vimbrel";
 
 std::string in_package(const char* file) { return folder + "\\" + file; }
 
-// The viewer shows a topic in a rich edit of this id.
-constexpr int viewer_text_id = 0x701;
-
-// The first line of the topic Wine's help viewer shows ("" when none).
-std::string viewer_title() {
-    HWND viewer = find_window("MS_WINHELP");
-    if (!viewer) return {};
-    HWND text = nullptr;
-    EnumChildWindows(
-        viewer,
-        [](HWND child, LPARAM lp) -> BOOL {
-            if (GetDlgCtrlID(child) != viewer_text_id || !IsWindowVisible(child)) return TRUE;
-            *reinterpret_cast<HWND*>(lp) = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&text));
-    if (!text) return {};
-    char buf[4096] = "";
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutA(text, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf),
-                             SMTO_ABORTIFHUNG, 2000, &copied))
-        return {};
-    const std::string all(buf);
-    return all.substr(0, all.find_first_of("\r\n"));
-}
-
 class Package : public WinTest {
 protected:
     void SetUp() override {
@@ -79,8 +53,8 @@ TEST_F(Package, PommickOpensAMenuWhoseHelpOpens) {
     }
     ASSERT_TRUE(activate(menu));
     ASSERT_TRUE(key(VK_F1));
-    expect_until([] { return viewer_title() == "Using a menu"; },
-                 "the help viewer on the menu window's topic", [] { return viewer_title(); });
+    expect_until([] { return help_viewer_title() == "Using a menu"; },
+                 "the help viewer on the menu window's topic", [] { return help_viewer_title(); });
 }
 
 TEST_F(Package, TheMigrateUtilityStartsWithItsThreeDimensionalDialogs) {

@@ -50,6 +50,10 @@ bool choose_file(std::string_view caption, DWORD pid, std::string_view path,
                  DWORD timeout_ms = default_timeout_ms);
 
 // ---------------------------------------------------------------- help requests
+// The first line of the topic that Wine's help viewer (the real one, class
+// "MS_WINHELP") shows; "" when none is shown.
+std::string help_viewer_title();
+
 // What a program's WinHelp call asks the help viewer.
 struct HelpRequest {
     HWND from = nullptr;   // the window that asked (nullptr: none)

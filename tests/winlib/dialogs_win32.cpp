@@ -245,4 +245,28 @@ bool expect_control_text(HWND dialog, int id, std::string_view text, Where where
     return false;
 }
 
+std::string help_viewer_title() {
+    // The viewer shows a topic in a rich edit of this id.
+    constexpr int viewer_text_id = 0x701;
+    HWND viewer = find_window("MS_WINHELP");
+    if (!viewer) return {};
+    HWND text = nullptr;
+    EnumChildWindows(
+        viewer,
+        [](HWND child, LPARAM lp) -> BOOL {
+            if (GetDlgCtrlID(child) != viewer_text_id || !IsWindowVisible(child)) return TRUE;
+            *reinterpret_cast<HWND*>(lp) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    if (!text) return {};
+    char buf[4096] = "";
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(text, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf),
+                             SMTO_ABORTIFHUNG, 2000, &copied))
+        return {};
+    const std::string all(buf);
+    return all.substr(0, all.find_first_of("\r\n"));
+}
+
 }  // namespace winlib
