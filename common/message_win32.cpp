@@ -1,5 +1,7 @@
 #include "common/message_win32.h"
 
+#include "common/settings_lock_win32.h"
+
 namespace vimbrel {
 
 namespace {
@@ -41,6 +43,8 @@ UINT message_box_style(const MessageStyle& s) {
 }  // namespace
 
 int show(HWND owner, const Message& m) {
+    // No other program waits for the settings while the user reads.
+    const SettingsLockPause pause;
     return MessageBoxA(owner, m.text, m.caption, message_box_style(m.style));
 }
 

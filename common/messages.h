@@ -22,4 +22,13 @@ inline constexpr Message menu_full{"This menu is now full.  No more icons can be
                                    captions::warning,
                                    {.icon = MessageIcon::Exclamation}};
 
+// Another program kept a settings file past the lock's wait: nothing of the
+// change was written. The caption is the program's own error caption.
+inline constexpr const char* vimbrel_ini_busy =
+    "VIMBREL.INI is being changed by another program.  Nothing has been changed; try again in a "
+    "moment.";
+inline constexpr const char* pommick_ini_busy =
+    "POMMICK.INI is being changed by another program.  Nothing has been changed; try again in a "
+    "moment.";
+
 }  // namespace vimbrel::messages

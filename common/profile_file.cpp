@@ -225,18 +225,22 @@ ProfileDocument::Edit ProfileDocument::write_text(std::string_view section, std:
     drop_hidden_lines();
     const std::string name(query_name(key));
     const Section* s = find_section(section);
+    // A written line is never empty and holds no line break, and neither a
+    // section nor a key name begins with the byte order mark: it cannot join
+    // its neighbours, so the lines only need their parse again (a reload
+    // would split the whole text anew, at every write of a big file).
     if (!s) {
         const std::size_t at = lines_.size();
         insert_line(at, enclose('[', query_name(section), ']'));
         insert_line(at + 1, name + "=" + *stored);
-        reload();
+        parse();
         return Edit::Changed;
     }
     const std::size_t k = find_key_index(*s, key);
     if (k < lines_.size()) {
         Line& l = lines_[k];
         l.text = l.name + "=" + *stored;  // the file's spelling of the name stays
-        reload();
+        parse();
         return Edit::Changed;
     }
     // A new key goes after the section's last line that is not blank.
@@ -247,7 +251,7 @@ ProfileDocument::Edit ProfileDocument::write_text(std::string_view section, std:
             break;
         }
     insert_line(at, name + "=" + *stored);
-    reload();
+    parse();
     return Edit::Changed;
 }
 

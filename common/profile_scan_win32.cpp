@@ -7,22 +7,11 @@
 #include "common/handles_win32.h"
 #include "common/profile_scan.h"
 #include "common/section_view.h"
+#include "common/settings_lock_win32.h"
 
 namespace vimbrel {
 
 namespace {
-
-// Where the platform looks for the file: a name without a folder is in the
-// Windows directory.
-std::string file_path(const std::string& file) {
-    if (file.find_first_of("\\/:") != std::string::npos) return file;
-    char dir[MAX_PATH] = "";
-    const UINT n = GetWindowsDirectoryA(dir, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return file;
-    std::string path(dir, n);
-    if (path.back() != '\\') path += '\\';
-    return path + file;
-}
 
 // What tells one state of the file from another: a rewrite changes its size
 // or its last-write time. (GetFileInformationByHandle would say the same at
@@ -105,7 +94,11 @@ constexpr DWORD rewrite_wait_ms = 1;
 std::vector<SectionEntries> read_sections(const std::string& file,
                                           const std::vector<std::string_view>& names,
                                           bool comments) {
-    const std::string path = file_path(file);
+    const std::string path = settings_file_path(file);
+    // Read under the file's lock, so that a sequence of another program's
+    // writes is found before or after, never in the middle; a read goes on
+    // without it when another program keeps it too long.
+    const SettingsLock lock(file);
     std::vector<SectionEntries> out;
     for (int pass = 0; pass < most_passes; ++pass) {
         const Pass p = read_once(path, names, comments, out);

@@ -4,6 +4,7 @@
 
 #include "common/icon_source_rule_win32.h"
 #include "common/profile_win32.h"
+#include "common/settings_lock_win32.h"
 #include "common/ui_win32.h"
 #include "menu/add_files.h"
 #include "menu/dialogs/choose_menu_dialog_win32.h"
@@ -34,9 +35,15 @@ void tell_open_menus(const std::string& menu_name) {
 }  // namespace
 
 void add_files_to_menu(const std::string& menu_name, const std::string& file_list) {
-    Win32Profile profile(vimbrel_ini);
-    MessageBoxUi ui;
-    const AddedFiles added = add_files_to_menu(profile, ui, menu_name, file_list, icon_source_rule);
+    AddedFiles added;
+    {
+        const SettingsLock lock(vimbrel_ini);
+        if (!held_or_told(nullptr, lock, captions::error)) return;
+        Win32Profile profile(vimbrel_ini);
+        MessageBoxUi ui;
+        added = add_files_to_menu(profile, ui, menu_name, file_list, icon_source_rule);
+    }
+    // After the lock is let go: an open menu reads the file when told.
     if (added.change != Change::None) tell_open_menus(menu_name);
 }
 

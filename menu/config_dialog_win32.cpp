@@ -9,6 +9,7 @@
 #include "common/profile_scan_win32.h"
 #include "common/profile_win32.h"
 #include "common/section_view.h"
+#include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
 #include "menu/config_dialog.h"
 #include "menu/dialogs/about_dialog_win32.h"
@@ -163,6 +164,10 @@ void auto_position(HWND dialog, ConfigDialog& s) {
     }
     AutoPosition a;
     {
+        const SettingsLock menus(vimbrel_ini);
+        if (!held_or_told(dialog, menus, captions::error)) return;
+        const SettingsLock desktop(pommick_ini);
+        if (!held_or_told(dialog, desktop, captions::error)) return;
         Win32Profile vimbrel(vimbrel_ini);
         Win32Profile pommick(pommick_ini);
         a = write_auto_position(vimbrel, pommick, w.menu_name);
@@ -187,16 +192,24 @@ void auto_position(HWND dialog, ConfigDialog& s) {
 // Pommick has ended (or never ran): the settings go, Pommick comes back and
 // the dialog ends with the menu's window told to close.
 void finish_removal(HWND dialog, ConfigDialog& s) {
-    Change c;
+    Change c = Change::Failed;
+    bool told = false;
     {
-        Win32Profile vimbrel(vimbrel_ini);
-        Win32Profile pommick(pommick_ini);
-        c = remove_menu_settings(vimbrel, pommick, s.window->menu_name);
+        const SettingsLock menus(vimbrel_ini);
+        const SettingsLock desktop(pommick_ini);
+        if (!held_or_told(dialog, menus, captions::error) ||
+            !held_or_told(dialog, desktop, captions::error)) {
+            told = true;
+        } else {
+            Win32Profile vimbrel(vimbrel_ini);
+            Win32Profile pommick(pommick_ini);
+            c = remove_menu_settings(vimbrel, pommick, s.window->menu_name);
+        }
     }
     restart_pommick(s.wait.pommick);
     s.removing = false;
     if (c == Change::Failed) {
-        show(dialog, messages::menu_not_removed);
+        if (!told) show(dialog, messages::menu_not_removed);
         enable_buttons(dialog, true);
         return;
     }

@@ -7,14 +7,15 @@
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
 #include "common/profile_scan_win32.h"
+#include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
 #include "common/shell_win32.h"
 #include "common/ui_win32.h"
 #include "menu/caption_help_win32.h"
 #include "menu/config_dialog_win32.h"
 #include "menu/config_mode.h"
-#include "menu/messages.h"
 #include "menu/menu_window_win32.h"
+#include "menu/messages.h"
 #include "menu/paint_win32.h"
 #include "resources/vimbrel/resource.h"
 
@@ -92,6 +93,8 @@ void move_window_to_pointer(MenuWindow& w, Point at) {
 void write_origin(MenuWindow& w) {
     const Rect r = window_rect_of(w.hwnd);
     const Point origin = origin_from_window({r.left, r.top}, w.input.count, w.input.direction);
+    const SettingsLock lock(vimbrel_ini);
+    if (!held_or_told(w.hwnd, lock, captions::error)) return;
     Win32Profile profile(vimbrel_ini);
     if (!write_int_key(profile, w.menu_name, origin_x_key, origin.x) ||
         !write_int_key(profile, w.menu_name, origin_y_key, origin.y))
@@ -99,6 +102,8 @@ void write_origin(MenuWindow& w) {
 }
 
 void remove_dragged_icon(MenuWindow& w, int cell) {
+    const SettingsLock lock(vimbrel_ini);
+    if (!held_or_told(w.hwnd, lock, captions::error)) return;
     ScanProfile profile(vimbrel_ini);
     MessageBoxUi unowned;
     if (!confirm_remove(profile, unowned)) return;
@@ -126,6 +131,8 @@ void end_icon_drag(MenuWindow& w, bool is_inside, int cell) {
         redraw_cell(w, d.source, w.normal_bitmap.get());
         return;
     case IconRelease::Move: {
+        const SettingsLock lock(vimbrel_ini);
+        if (!held_or_told(w.hwnd, lock, captions::error)) break;
         ScanProfile profile(vimbrel_ini);
         if (move_icon_to_cell(profile, w.menu_name, d.source, cell) == Change::Failed)
             show(w.hwnd, messages::config_change_not_written);
@@ -282,6 +289,8 @@ void config_on_capture_lost(MenuWindow& w) {
 }
 
 void config_on_drop_files(MenuWindow& w, const std::vector<std::string>& paths, Point at) {
+    const SettingsLock lock(vimbrel_ini);
+    if (!held_or_told(w.hwnd, lock, captions::error)) return;
     ScanProfile profile(vimbrel_ini);
     MessageBoxUi unowned;
     if (!confirm_add(profile, unowned)) return;

@@ -11,6 +11,7 @@
 #include "common/pommick_messages.h"
 #include "common/pommick_win32.h"
 #include "common/profile_win32.h"
+#include "common/settings_lock_win32.h"
 #include "menu/dialogs/setup_dialog_win32.h"
 #include "menu/dialogs/welcome_dialog_win32.h"
 #include "menu/first_run.h"
@@ -107,6 +108,12 @@ void set_up_menu(PommickWait& wait) {
     const int chosen = run_setup_dialog(record, vimbrel);
     if (chosen == -1) show(nullptr, messages::no_dialog_resource);
     if (chosen != IDOK) return;
+    // The menu and its desktop icon, both files held, in this order as
+    // everywhere.
+    const SettingsLock menus(vimbrel_ini);
+    if (!held_or_told(nullptr, menus, captions::setup_error)) return;
+    const SettingsLock desktop(pommick_ini);
+    if (!held_or_told(nullptr, desktop, captions::setup_error)) return;
     if (write_new_menu(vimbrel, pommick, record, *icon, own) == Change::Failed)
         show(nullptr, messages::setup_not_written);
 }

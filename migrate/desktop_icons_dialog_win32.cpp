@@ -10,8 +10,10 @@
 #include "common/message_win32.h"
 #include "common/pommick_win32.h"
 #include "common/profile_win32.h"
+#include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
 #include "migrate/help.h"
+#include "migrate/migrate_app_win32.h"
 #include "migrate/migration_dialog_win32.h"
 #include "migrate/migration_messages.h"
 #include "migrate/migrations.h"
@@ -97,23 +99,34 @@ void end_migrate(DesktopIconsDialog& d) {
 void migrate_selected(HWND dialog, DesktopIconsDialog& d) {
     const bool remove = d.removal == Removal::On;
     const LRESULT count = SendDlgItemMessageA(dialog, IDC_DI_ICONS, LB_GETCOUNT, 0, 0);
-    MenuWalk walk{d.menu, std::nullopt};
-    for (LRESULT i = count - 1; i >= 0; --i) {
-        if (SendDlgItemMessageA(dialog, IDC_DI_ICONS, LB_GETSEL, i, 0) <= 0) continue;
-        const int k =
-            static_cast<int>(SendDlgItemMessageA(dialog, IDC_DI_ICONS, LB_GETITEMDATA, i, 0));
-        const MigratedIcon icon = read_desktop_icon(d.pommick, k);
-        SetDlgItemTextA(dialog, IDC_DI_STATUS, ("Now migrating " + icon.program).c_str());
-        const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon);
-        if (added.change == Change::None) {
-            show_string_message(dialog, IDS_MENU_FULL, d.menu, MB_ICONSTOP);
-            break;
+    {
+        const SettingsLock menus(vimbrel_ini);
+        const SettingsLock desktop(pommick_ini);
+        if (!held_or_told(dialog, menus, g_migrate.error_caption.c_str()) ||
+            !held_or_told(dialog, desktop, g_migrate.error_caption.c_str())) {
+            end_migrate(d);
+            if (remove) restart_pommick(d.wait.pommick);
+            d.wait = PommickWait{};
+            return;
         }
-        if (added.change == Change::Failed ||
-            (remove &&
-             remove_desktop_icon(d.pommick, k, DesktopRemoval::MigrateUtility) == Change::Failed)) {
-            show(dialog, migration_messages::not_written);
-            break;
+        MenuWalk walk{d.menu, std::nullopt};
+        for (LRESULT i = count - 1; i >= 0; --i) {
+            if (SendDlgItemMessageA(dialog, IDC_DI_ICONS, LB_GETSEL, i, 0) <= 0) continue;
+            const int k =
+                static_cast<int>(SendDlgItemMessageA(dialog, IDC_DI_ICONS, LB_GETITEMDATA, i, 0));
+            const MigratedIcon icon = read_desktop_icon(d.pommick, k);
+            SetDlgItemTextA(dialog, IDC_DI_STATUS, ("Now migrating " + icon.program).c_str());
+            const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon);
+            if (added.change == Change::None) {
+                show_string_message(dialog, IDS_MENU_FULL, d.menu, MB_ICONSTOP);
+                break;
+            }
+            if (added.change == Change::Failed ||
+                (remove && remove_desktop_icon(d.pommick, k, DesktopRemoval::MigrateUtility) ==
+                               Change::Failed)) {
+                show(dialog, migration_messages::not_written);
+                break;
+            }
         }
     }
     show_room_text(dialog, IDC_DI_STATUS, d.vimbrel, d.menu);

@@ -9,8 +9,10 @@
 #include "common/dialog_win32.h"
 #include "common/message_win32.h"
 #include "common/profile_win32.h"
+#include "common/settings_lock_win32.h"
 #include "migrate/group_text.h"
 #include "migrate/help.h"
+#include "migrate/migrate_app_win32.h"
 #include "migrate/migration_dialog_win32.h"
 #include "migrate/migration_messages.h"
 #include "migrate/migrations.h"
@@ -77,6 +79,8 @@ void migrate(HWND dialog, GroupIconsDialog& d) {
         show(dialog, migration_messages::menu_open);
         return;
     }
+    const SettingsLock lock(vimbrel_ini);
+    if (!held_or_told(dialog, lock, g_migrate.error_caption.c_str())) return;
     MenuWalk walk{menu, std::nullopt};
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
         if (SendDlgItemMessageA(dialog, IDC_GI_ITEMS, LB_GETSEL, i, 0) <= 0) continue;

@@ -2,6 +2,7 @@
 
 #include "common/menu_window_name.h"
 #include "common/message_win32.h"
+#include "common/settings_lock_win32.h"
 #include "migrate/group_text.h"
 #include "migrate/messages.h"
 #include "migrate/migrate_app_win32.h"
@@ -48,6 +49,7 @@ bool menu_window_open(std::string_view menu) {
 
 void show_string_message(HWND owner, int id, std::string_view name, UINT style) {
     const std::string text = fill_message(migrate_string(id), name);
+    const SettingsLockPause pause;  // no program waits while the user reads
     MessageBoxA(owner, text.c_str(), g_migrate.error_caption.c_str(), style);
 }
 

@@ -12,10 +12,12 @@
 #include "common/message_win32.h"
 #include "common/pommick_win32.h"
 #include "common/profile_win32.h"
+#include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
 #include "migrate/group_text.h"
 #include "migrate/help.h"
 #include "migrate/location_picker_win32.h"
+#include "migrate/migrate_app_win32.h"
 #include "migrate/migration_dialog_win32.h"
 #include "migrate/migration_messages.h"
 #include "migrate/migrations.h"
@@ -116,6 +118,26 @@ void end_migration(HWND dialog, NewMenuDialog& d, bool reset) {
     SetCursor(d.previous_cursor);
 }
 
+// The group's items onto the new menu, which is not open anywhere, but an
+// adder may write into it: under the lock.
+void add_group_items(HWND dialog, NewMenuDialog& d, const std::string& reply) {
+    const SettingsLock menus(vimbrel_ini);
+    if (!held_or_told(dialog, menus, g_migrate.error_caption.c_str())) return;
+    MenuWalk walk{d.name, std::nullopt};
+    for (std::string_view line : group_item_lines(reply)) {
+        const GroupItem item = parse_item_line(line, file_exists);
+        const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon_of_group_item(item));
+        if (added.change == Change::None) {
+            show_string_message(dialog, IDS_MENU_FULL, d.name, MB_ICONSTOP);
+            return;
+        }
+        if (added.change == Change::Failed) {
+            show(dialog, migration_messages::not_written);
+            return;
+        }
+    }
+}
+
 // Pommick has gone: the desktop icon, the menu, then the group's items.
 void write_new_menu_now(HWND dialog, NewMenuDialog& d) {
     const std::string own = own_program_path();
@@ -124,29 +146,28 @@ void write_new_menu_now(HWND dialog, NewMenuDialog& d) {
     const NewDesktopIcon icon =
         new_menu_desktop_icon(dir, d.name, field_text(dialog, IDC_NM_ICON_FILE, icon_file_max),
                               d.icon_index, d.point.x, d.point.y);
-    if (append_desktop_icon(d.pommick, icon).change != Change::Made ||
-        write_new_menu(d.vimbrel, d.name, d.expand, d.point.x, d.point.y) != Change::Made) {
-        show(dialog, migration_messages::new_menu_not_written);
-        end_migration(dialog, d, false);
-        return;
+    {
+        const SettingsLock menus(vimbrel_ini);
+        const SettingsLock desktop(pommick_ini);
+        if (!held_or_told(dialog, menus, g_migrate.error_caption.c_str()) ||
+            !held_or_told(dialog, desktop, g_migrate.error_caption.c_str())) {
+            end_migration(dialog, d, false);
+            return;
+        }
+        if (append_desktop_icon(d.pommick, icon).change != Change::Made ||
+            write_new_menu(d.vimbrel, d.name, d.expand, d.point.x, d.point.y) != Change::Made) {
+            show(dialog, migration_messages::new_menu_not_written);
+            end_migration(dialog, d, false);
+            return;
+        }
     }
+    // The request is made without the lock: a server may take its bound
+    // to answer, and no other program must wait for it.
     bool out_of_memory = false;
     const std::string reply =
         request_group(dialog, combo_choice(dialog, IDC_NM_GROUP), out_of_memory);
     if (out_of_memory) show(dialog, migration_messages::out_of_memory);
-    MenuWalk walk{d.name, std::nullopt};
-    for (std::string_view line : group_item_lines(reply)) {
-        const GroupItem item = parse_item_line(line, file_exists);
-        const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon_of_group_item(item));
-        if (added.change == Change::None) {
-            show_string_message(dialog, IDS_MENU_FULL, d.name, MB_ICONSTOP);
-            break;
-        }
-        if (added.change == Change::Failed) {
-            show(dialog, migration_messages::not_written);
-            break;
-        }
-    }
+    add_group_items(dialog, d, reply);
     end_migration(dialog, d, true);
 }
 

@@ -13,6 +13,7 @@
 #include "common/profile_scan_win32.h"
 #include "common/profile_text.h"
 #include "common/section_view.h"
+#include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
 #include "common/ui_win32.h"
 #include "menu/dialogs/icon_properties.h"
@@ -183,6 +184,8 @@ void ok(HWND dialog, DialogState& s) {
     checks.gives_icon = [](const std::string& file, int index) {
         return OwnedIcon(load_file_icon(file, index)) != nullptr;
     };
+    const SettingsLock lock(vimbrel_ini);
+    if (!held_or_told(dialog, lock, captions::error)) return;
     ScanProfile profile(vimbrel_ini);
     switch (save_icon_properties(profile, s.record, *s.icon_count, checks)) {
     case SaveResult::Saved:
@@ -203,6 +206,8 @@ void ok(HWND dialog, DialogState& s) {
 }
 
 void delete_clicked(HWND dialog, DialogState& s) {
+    const SettingsLock lock(vimbrel_ini);
+    if (!held_or_told(dialog, lock, captions::error)) return;
     ScanProfile profile(vimbrel_ini);
     // The question has no owner; the dialog waits for it all the same, so
     // that a second Delete Icon cannot remove the icon twice.

@@ -5,6 +5,7 @@
 #include "common/dialog_win32.h"
 #include "common/message_win32.h"
 #include "common/profile_win32.h"
+#include "common/settings_lock_win32.h"
 #include "common/ui_win32.h"
 #include "menu/dialogs/preferences.h"
 #include "menu/help.h"
@@ -105,6 +106,8 @@ Preferences read_controls(HWND dialog, Preferences r) {
 
 void on_ok(HWND dialog, PreferencesDialog& d) {
     d.fields = read_controls(dialog, d.fields);
+    const SettingsLock lock(vimbrel_ini);
+    if (!held_or_told(dialog, lock, captions::error)) return;
     if (write_preferences(d.profile, d.fields) == Change::Failed) {
         show(dialog, messages::preferences_not_saved);
         return;

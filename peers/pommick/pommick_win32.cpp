@@ -20,6 +20,7 @@
 #include "common/icon_file_win32.h"
 #include "common/profile.h"
 #include "common/profile_win32.h"
+#include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
 #include "menu/drop_block.h"
 #include "peers/pommick/desktop.h"
@@ -152,6 +153,7 @@ std::string dropped_name(const std::string& path) {
 }
 
 void tell(HWND owner, const std::string& text) {
+    const SettingsLockPause pause;  // no program waits while the user reads
     MessageBoxA(owner, text.c_str(), pommick_caption, MB_ICONEXCLAMATION | MB_OK);
 }
 
@@ -392,6 +394,13 @@ void end_pommick() {
 }
 
 void save_settings(HWND dialog) {
+    // The whole desktop in one sequence: no other program's write falls
+    // between its keys.
+    const SettingsLock lock(pommick_ini);
+    if (!lock.held()) {
+        tell(dialog, "POMMICK.INI is being changed by another program.  Pommick saved nothing.");
+        return;
+    }
     Win32Profile file(pommick_ini);
     if (!save_desktop(file, g.desktop))
         tell(dialog, "Pommick could not save its settings to POMMICK.INI.");
@@ -487,8 +496,11 @@ int run(HINSTANCE instance) {
     if (!g.main) return 1;
     g.settings =
         CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SETTINGS), g.main, settings_proc, 0);
-    Win32Profile file(pommick_ini);
-    g.desktop = read_desktop(file);
+    g.desktop = [] {
+        const SettingsLock lock(pommick_ini);
+        Win32Profile file(pommick_ini);
+        return read_desktop(file);
+    }();
     for (std::size_t i = 0; i < g.desktop.icons.size(); ++i) create_icon_window(i);
 
     MSG msg;
