@@ -34,7 +34,8 @@ struct MessageStyle {
     bool task_modal = false;      // every window of the program waits for the answer
 };
 
-// Text and caption are literals: they live as long as the program.
+// Text and caption are literals: they live as long as the program. A text
+// made for one telling (a count in it) lives through that tell.
 struct Message {
     const char* text;
     const char* caption;

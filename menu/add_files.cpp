@@ -53,15 +53,26 @@ std::vector<std::string> split_file_list(std::string_view list) {
     return names;
 }
 
+std::vector<std::string> names_that_fit(Ui& ui, const std::vector<std::string>& names) {
+    std::vector<std::string> fit;
+    for (const std::string& name : names)
+        if (settings_value(name) == name) fit.push_back(name);
+    const int left_out = static_cast<int>(names.size() - fit.size());
+    if (left_out == 1) {
+        ui.tell(messages::file_name_too_long);
+    } else if (left_out > 1) {
+        const std::string text = messages::file_names_too_long_text(left_out);
+        const Message& one = messages::file_name_too_long;
+        ui.tell({text.c_str(), one.caption, one.style});
+    }
+    return fit;
+}
+
 AddedFiles add_files_to_menu(Profile& p, Ui& ui, std::string_view menu, std::string_view file_list,
                              const IconRule& rule) {
     AddedFiles result;
     if (!confirm_add(p, ui)) return result;
-    for (const std::string& name : split_file_list(file_list)) {
-        if (settings_value(name) != name) {
-            ui.tell(messages::file_name_too_long);
-            continue;
-        }
+    for (const std::string& name : names_that_fit(ui, split_file_list(file_list))) {
         // The order decides which letters are in use and how many icons
         // there are: a count that disagrees with it (written back by a menu
         // that was open meanwhile) is mended, never used to cut the order.

@@ -42,12 +42,17 @@ struct AddedFiles {
 bool write_file_icon(Profile& p, std::string_view menu, const NewIcon& icon,
                      const std::string& path, const IconRule& rule);
 
+// The names the settings file would not give back as written (over 254
+// characters): they are left out, so that no icon launches a cut path,
+// and told once for the whole list, before anything is added: one name
+// with its own message, several with one message that counts them.
+std::vector<std::string> names_that_fit(Ui& ui, const std::vector<std::string>& names);
+
 // After the add confirmation, one icon per file at the end of `menu`, in the
 // list's order: "Icon Order", "NumIcons", "Icon <c>" = the name, and when
 // the rule names another file its "IconFile", "IconIndex" and
 // "AcceptsDropped" = 0. A full menu is told once and the files left are not
-// added. A name the file would not give back as written (over 254
-// characters) is told and left out, so that no icon launches a cut path.
+// added. Names too long are left out (names_that_fit).
 AddedFiles add_files_to_menu(Profile& p, Ui& ui, std::string_view menu, std::string_view file_list,
                              const IconRule& rule);
 

@@ -49,11 +49,7 @@ DroppedIcons add_dropped_icons(Profile& p, Ui& ui, std::string_view menu,
                                const IconRule& rule, const std::function<void()>& added) {
     DroppedIcons result;
     result.count = count;
-    for (const std::string& path : paths) {
-        if (settings_value(path) != path) {
-            ui.tell(messages::file_name_too_long);
-            continue;
-        }
+    for (const std::string& path : names_that_fit(ui, paths)) {
         const NewIcon icon = insert_icon(p, menu, cell);
         if (icon.change == Change::None) {
             ui.tell(messages::menu_full_in_place);

@@ -65,8 +65,8 @@ IconRelease icon_release(const ConfigDrag& d, bool inside, int cell);
 // (so a drop of several files stands in the reverse of its order), with
 // "Icon Order", "Icon <c>" and the icon source keys written per file;
 // "NumIcons" once at the end. A full menu is told once and the files left
-// are not added. A path the file would not give back whole (over 254
-// characters) is told and left out, so that no icon names a cut path.
+// are not added. Paths too long are left out and told once
+// (names_that_fit).
 // `added` is called after each icon written whole (the window grows).
 struct DroppedIcons {
     Change change = Change::None;  // as AddedFiles

@@ -2,6 +2,8 @@
 // shared operations' questions are in common/messages.h.
 #pragma once
 
+#include <string>
+
 #include "common/message.h"
 
 namespace vimbrel::messages {
@@ -46,6 +48,13 @@ inline constexpr Message file_name_too_long{
     "A file name has more than 254 characters.  That file cannot be added to the menu.",
     captions::cannot_add_file,
     {.icon = MessageIcon::Exclamation}};
+// Several names of one list too long: one message for them all, counting
+// them, with file_name_too_long's caption and style. The text is made for
+// the count (menu/add_files.h tells it).
+inline std::string file_names_too_long_text(int count) {
+    return std::to_string(count) +
+           " file names have more than 254 characters.  Those files cannot be added to the menu.";
+}
 inline constexpr Message add_not_written{
     "Unable to write VIMBREL.INI.  Not every file has been added to the menu.",
     captions::error,

@@ -102,6 +102,10 @@ Lines join(std::initializer_list<Lines> parts) {
 
 TEST(AddFilesToMenu, WritesEachFileInTheOrderOfTheKeys) {
     const std::string long_name = "D:\\" + std::string(251, 'x') + ".TXT";  // 258 characters
+    const std::string longest = "D:\\" + std::string(247, 'z') + ".TXT";    // 254: it fits
+    std::string many_long;  // fifteen names, each one character too long
+    for (int i = 0; i < 15; ++i)
+        many_long += " D:\\" + std::to_string(i % 10) + std::string(247, 'y') + ".TXT";
     const struct Case {
         const char* what;
         std::string file;
@@ -186,6 +190,25 @@ TEST(AddFilesToMenu, WritesEachFileInTheOrderOfTheKeys) {
          {"write [Tools] Icon Order=A", "write [Tools] NumIcons=1",
           "write [Tools] Icon A=D:\\A.EXE"},
          {told_long}},
+        // However many are too long, one message for the list, before
+        // anything is written.
+        {"thirty names the file cannot hold among two it can",
+         menu_of("", 0),
+         many_long + " " + longest + " " + many_long + " D:\\B.EXE",
+         true,
+         {"write [Tools] Icon Order=A", "write [Tools] NumIcons=1",
+          "write [Tools] Icon A=" + longest, "write [Tools] Icon Order=AB",
+          "write [Tools] NumIcons=2", "write [Tools] Icon B=D:\\B.EXE"},
+         {"told 30 file names have more than 254 characters.  Those files cannot be added to "
+          "the menu."}},
+        {"two names too long and a full menu",
+         menu_of(letters, 26),
+         long_name + " D:\\A.EXE " + long_name,
+         true,
+         {},
+         {"told 2 file names have more than 254 characters.  Those files cannot be added to "
+          "the menu.",
+          told_full}},
         {"the confirmation asked and accepted",
          "[Tools]\r\nNumIcons=0\r\n",
          "D:\\A.EXE",

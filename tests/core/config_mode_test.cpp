@@ -208,6 +208,19 @@ TEST(DroppedIcons, BadPathsAndRefusedWritesLoseNothingElse) {
         EXPECT_EQ(f.p.read_text("Tools", "Icon Order", "", 254), "PQA");
         EXPECT_EQ(f.p.read_text("Tools", "Icon A", "", 254), "C:\\B.EXE");
     }
+    {  // thirty such paths in one drop: one message that counts them
+        Fixture f(menu_with("PQ"));
+        TellingUi ui;
+        std::vector<std::string> paths(30, "C:\\" + std::string(252, 'Y') + ".EXE");
+        paths.insert(paths.begin() + 10, "C:\\B.EXE");
+        const DroppedIcons got = add_dropped_icons(f.p, ui, "Tools", paths, 2, 2, rule, {});
+        EXPECT_EQ(got.added, 1);
+        EXPECT_EQ(ui.told, std::vector<std::string>{
+                               "Vimbrel cannot add file to menu: 30 file names have more than 254 "
+                               "characters.  Those files cannot be added to the menu."});
+        EXPECT_EQ(f.p.read_text("Tools", "Icon Order", "", 254), "PQA");
+        EXPECT_EQ(f.p.read_text("Tools", "Icon A", "", 254), "C:\\B.EXE");
+    }
     {  // the record's write refused: the letter goes again and the count follows the order
         Fixture f(menu_with("PQ"));
         f.p.fail_change = 2;

@@ -280,6 +280,42 @@ TEST_F(AddFiles, AFullMenuIsToldOnceAndTakesNoMore) {
     }
 }
 
+TEST_F(AddFiles, NamesTooLongAreLeftOutWithOneMessage) {
+    const std::string too_long = "D:\\" + std::string(290, 'L') + "\\A.EXE";
+    const struct {
+        const char* what;
+        int names;
+        const char* text;
+    } cases[] = {
+        {"one", 1,
+         "A file name has more than 254 characters.  That file cannot be added to the menu."},
+        {"thirty", 30,
+         "30 file names have more than 254 characters.  Those files cannot be added to the "
+         "menu."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Menu m;
+        m.preferences = no_confirmation;
+        m.icons = {{"C:\\FIRST.EXE"}};
+        ASSERT_TRUE(write_menu(m));
+        // As a menu's desktop icon passes a drop: the names, then the menu's.
+        std::string files;
+        for (int i = 0; i < c.names; ++i)
+            files += (i == c.names / 2 ? vimbrel() + " " : "") + too_long + " ";
+        Process p = start_vimbrel(files + in_quotes(m.name));
+        expect_message_box({.caption = "Vimbrel cannot add file to menu",
+                            .text = c.text,
+                            .icon = MbIcon::Exclamation,
+                            .buttons = {"OK"},
+                            .pid = p.pid()});
+        answer_message_box("Vimbrel cannot add file to menu", "OK", p.pid());
+        expect_exit_code(p, 0);
+        EXPECT_EQ(ini_text(m.name, "Icon Order"), "AB");
+        EXPECT_TRUE(same_path(icon_text(m.name, 'B'), vimbrel())) << icon_text(m.name, 'B');
+    }
+}
+
 TEST_F(AddFiles, TheConfirmationDecides) {
     const struct {
         const char* what;

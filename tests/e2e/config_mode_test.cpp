@@ -387,6 +387,9 @@ TEST_F(ConfigMode, DropsThatAddLessOrNothing) {
     std::vector<std::string> thirty;
     for (int i = 0; i < 30; ++i) thirty.push_back("C:\\windows\\notepad.exe");
     const std::string long_path = "C:\\" + std::string(290, 'L') + "\\A.EXE";
+    // Thirty such paths with one that fits among them: one box for the drop.
+    std::vector<std::string> long_thirty(30, long_path);
+    long_thirty.insert(long_thirty.begin() + 15, "C:\\windows\\notepad.exe");
     const struct {
         const char* name;
         std::string order;
@@ -414,6 +417,10 @@ TEST_F(ConfigMode, DropsThatAddLessOrNothing) {
          "A file name has more than 254 characters.  That file cannot be added to the menu.",
          MbIcon::Exclamation,
          "AB"},
+        {"thirty paths of 300 characters and one that fits", "AB", long_thirty,
+         "Vimbrel cannot add file to menu",
+         "30 file names have more than 254 characters.  Those files cannot be added to the menu.",
+         MbIcon::Exclamation, "ABC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,7 +443,8 @@ TEST_F(ConfigMode, DropsThatAddLessOrNothing) {
                      "Icon Order = " + c.order_after);
         // The count is written after the menu-full message has been answered.
         expect_ini("NumIcons", std::to_string(c.order_after.size()));
-        EXPECT_FALSE(find_message_box("Vimbrel error", o_.process.pid())) << "a second message";
+        for (const char* caption : {"Vimbrel error", "Vimbrel cannot add file to menu"})
+            EXPECT_FALSE(find_message_box(caption, o_.process.pid())) << "a second message";
         done(false);
     }
 }
