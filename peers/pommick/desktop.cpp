@@ -129,9 +129,14 @@ std::string icon_caption(const DesktopIcon& icon) {
 
 std::string dropped_list(const std::vector<std::string>& names) {
     std::string out;
+    // A name with a blank is quoted: unquoted it would reach the program as
+    // several names (the menu program reads quoted names whole).
     for (const std::string& n : names) {
         if (!out.empty()) out += ' ';
-        out += n;
+        if (n.find_first_of(" \t") == std::string::npos)
+            out += n;
+        else
+            out += '"' + n + '"';
     }
     return out;
 }

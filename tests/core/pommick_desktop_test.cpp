@@ -178,6 +178,7 @@ TEST(PommickDesktop, StartRequestsPutTheDroppedFilesInPlaceOfThePlaceholder) {
     }
     EXPECT_EQ(dropped_list({"C:\\A", "C:\\B"}), "C:\\A C:\\B");
     EXPECT_EQ(dropped_list({}), "");
+    EXPECT_EQ(dropped_list({"C:\\My files\\A.TXT", "C:\\B"}), "\"C:\\My files\\A.TXT\" C:\\B");
 }
 
 TEST(PommickDesktop, CaptionIsTheCaptionKeyOrTheProgramsFileName) {
