@@ -48,7 +48,10 @@ NameProblem check_new_menu_name(Profile& vimbrel, std::string_view name);
 // image ("IconFrom" first with the default icon, else "IconIndex" first),
 // "OriginX"/"OriginY" from its "XPos"/"YPos", its fixed options, then the
 // preference seeds from Pommick's "General" section. `own_path` is the
-// program's own full path. Stops at the first write that fails.
+// program's own full path. Stops at the first write that fails and then
+// puts back every key that either file took, and deletes the sections it
+// made: nothing of the new menu stays, but what a file refuses to take
+// back.
 [[nodiscard]] Change write_new_menu(Profile& vimbrel, Profile& pommick, const SetupRecord& r,
                                     int icon, std::string_view own_path);
 

@@ -30,11 +30,23 @@ constexpr UINT_PTR wait_timer = 1;
 struct WaitWindow {
     PommickWait& wait;
     PommickWaitStep step = PommickWaitStep::Waiting;
+    bool lost = false;  // the window went while the wait still ran
 };
 
 LRESULT CALLBACK wait_window_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     auto* w = reinterpret_cast<WaitWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (msg) {
+    case WM_CLOSE:
+        // Only the wait ends its window: a close from another program would
+        // take the timer along and leave the loop nothing to end it.
+        return 0;
+    case WM_DESTROY:
+        // Gone all the same: the loop is woken to wait as without a timer.
+        if (w && w->step == PommickWaitStep::Waiting && !w->lost) {
+            w->lost = true;
+            PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+        }
+        break;
     case WM_TIMER:
         if (wp != wait_timer || !w) break;
         switch (const PommickWaitStep step = pommick_wait_tick(window, w->wait)) {
@@ -50,6 +62,12 @@ LRESULT CALLBACK wait_window_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(window, msg, wp, lp);
 }
 
+// Without a timer the user says when Pommick has gone.
+bool wait_for_user(const PommickWait& wait) {
+    show(nullptr, messages::pommick_icons_gone);
+    return pommick_gone(wait.pommick);
+}
+
 // Waits until the closed Pommick has ended: it writes its settings as it
 // ends, and would write the unconfigured icon back over the new menu's.
 // True once it has gone; false when the user stopped the wait.
@@ -61,16 +79,12 @@ bool wait_for_pommick_end(PommickWait& wait) {
     RegisterClassA(&wc);
     HWND window = CreateWindowExA(0, wait_window_class, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                   wc.hInstance, nullptr);
-    if (!window) {
-        // Without a window there is no timer: the user says when it has gone.
-        show(nullptr, messages::pommick_icons_gone);
-        return pommick_gone(wait.pommick);
-    }
+    if (!window) return wait_for_user(wait);
     WaitWindow w{wait, PommickWaitStep::Waiting};
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&w));
     w.step = start_pommick_wait(window, wait);
     MSG m;
-    while (w.step == PommickWaitStep::Waiting) {
+    while (w.step == PommickWaitStep::Waiting && !w.lost) {
         const BOOL got = GetMessageA(&m, nullptr, 0, 0);
         if (got <= 0) {
             if (got == 0) PostQuitMessage(static_cast<int>(m.wParam));  // for the caller's loop
@@ -82,6 +96,7 @@ bool wait_for_pommick_end(PommickWait& wait) {
     }
     stop_pommick_wait(window, wait);
     DestroyWindow(window);
+    if (w.lost) return wait_for_user(wait);
     return w.step == PommickWaitStep::Gone;
 }
 

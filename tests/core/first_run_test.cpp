@@ -16,17 +16,31 @@ namespace {
 using testing_support::ScratchFile;
 using Changes = std::vector<std::string>;
 
+// How the change numbered `fail` (from 1) is refused, as a file that cannot
+// be written refuses it.
+enum class Refusal {
+    Alone,   // that change only
+    Held,    // its file refuses every change from then on, as one that
+             // another program holds open
+    Moment,  // that change only, and the reads just before it fail as well:
+             // a file held for a moment, and free again for what follows
+};
+
 // Both files' changes in one log, in the order they were made, each marked
-// with its file; the change numbered `fail` (from 1) is refused, as a file
-// that cannot be written refuses it.
+// with its file.
 struct Log {
     Changes changes;
     std::size_t fail = 0;
-    bool take(std::string change) {
-        const bool fails = changes.size() + 1 == fail;
-        changes.push_back(std::move(change) + (fails ? " (failed)" : ""));
+    Refusal refusal = Refusal::Alone;
+    std::string refusing;  // the held file, once it refuses
+    bool take(const std::string& file, const std::string& change) {
+        if (changes.size() + 1 == fail && refusal == Refusal::Held) refusing = file;
+        const bool fails = changes.size() + 1 == fail || file == refusing;
+        changes.push_back(file + " " + change + (fails ? " (failed)" : ""));
         return !fails;
     }
+    // Reads answer as from a file that cannot be opened.
+    bool reads_fail() const { return refusal == Refusal::Moment && changes.size() + 1 == fail; }
 };
 
 class LoggedProfile : public Profile {
@@ -36,25 +50,32 @@ public:
 
     std::string read_text(std::string_view s, std::string_view k, std::string_view def,
                           std::size_t limit) override {
+        if (log_.reads_fail()) return std::string(def.substr(0, limit));
         return inner_.read_text(s, k, def, limit);
     }
     int read_int(std::string_view s, std::string_view k, int def) override {
-        return inner_.read_int(s, k, def);
+        return log_.reads_fail() ? def : inner_.read_int(s, k, def);
     }
     bool write_text(std::string_view s, std::string_view k, std::string_view v) override {
-        return log_.take(file_ + " [" + std::string(s) + "] " + std::string(k) + "=" +
-                         std::string(v)) &&
+        return log_.take(file_,
+                         "[" + std::string(s) + "] " + std::string(k) + "=" + std::string(v)) &&
                inner_.write_text(s, k, v);
     }
     bool delete_key(std::string_view s, std::string_view k) override {
-        return log_.take(file_ + " delete [" + std::string(s) + "] " + std::string(k)) &&
+        return log_.take(file_, "delete [" + std::string(s) + "] " + std::string(k)) &&
                inner_.delete_key(s, k);
     }
     bool delete_section(std::string_view s) override {
-        return log_.take(file_ + " delete [" + std::string(s) + "]") && inner_.delete_section(s);
+        return log_.take(file_, "delete [" + std::string(s) + "]") && inner_.delete_section(s);
     }
-    std::vector<std::string> list_keys(std::string_view s) override { return inner_.list_keys(s); }
-    SectionEntries read_section(std::string_view s) override { return inner_.read_section(s); }
+    std::vector<std::string> list_keys(std::string_view s) override {
+        if (log_.reads_fail()) return {};
+        return inner_.list_keys(s);
+    }
+    SectionEntries read_section(std::string_view s) override {
+        if (log_.reads_fail()) return {};
+        return inner_.read_section(s);
+    }
 
 private:
     Profile& inner_;
@@ -160,15 +181,43 @@ TEST(NewMenu, TakesOverOnlyTheAbsentPreferences) {
     }
 }
 
-TEST(NewMenu, StopsAtTheFirstWriteThatFails) {
-    // Each write refused in turn: nothing after it is written.
+// Each write refused in turn, in each way: nothing of the new menu stays in
+// either file, but what a held file took before it was held. The settings
+// hold keys the new menu writes over (the count, a stale entry past it, a
+// seed read as absent, the icon's own options), and none at all.
+TEST(NewMenu, AWriteThatFailsLeavesBothFilesAsTheyWere) {
+    const std::string settings[] = {
+        "",
+        "[Preferences]\r\nUse3D=-73\r\n[Vimbrel menu list]\r\nNumMenus=2\r\nMenu 1=A\r\n"
+        "Menu 2=B\r\nMenu 3=Stale\r\n[Tools]\r\nExpand=1003\r\n",
+    };
+    const std::string icons = desktop + "IconIndex=7\r\nLocked=0\r\nWobble=own\r\n";
     const std::size_t writes = write_order(true).size();
-    for (std::size_t fail = 1; fail <= writes; ++fail) {
-        SCOPED_TRACE(fail);
-        Fixture f("", desktop);
-        f.log.fail = fail;
-        EXPECT_EQ(write_new_menu(f.vimbrel, f.pommick, games(true), 1, own), Change::Failed);
-        EXPECT_EQ(f.log.changes.size(), fail);
+    for (const std::string& before : settings) {
+        for (const Refusal refusal : {Refusal::Alone, Refusal::Held, Refusal::Moment}) {
+            const bool held = refusal == Refusal::Held;
+            for (std::size_t fail = 1; fail <= writes; ++fail) {
+                SCOPED_TRACE(testing::Message()
+                             << (before.empty() ? "no settings" : "settings") << ", refusal "
+                             << static_cast<int>(refusal) << ", write " << fail);
+                Fixture f(before, icons);
+                f.log.fail = fail;
+                f.log.refusal = refusal;
+                EXPECT_EQ(write_new_menu(f.vimbrel, f.pommick, games(true), 1, own),
+                          Change::Failed);
+                ASSERT_GE(f.log.changes.size(), fail);
+                const std::string failed_file = f.log.changes[fail - 1].substr(0, 1);
+                bool took = false;  // the failed write's file took a change before it
+                for (std::size_t i = 0; i + 1 < fail; ++i)
+                    took |= f.log.changes[i].rfind(failed_file, 0) == 0;
+                if (!held || failed_file != "V" || !took) {
+                    EXPECT_EQ(f.vimbrel_file.read(), before);
+                }
+                if (!held || failed_file != "P" || !took) {
+                    EXPECT_EQ(f.pommick_file.read(), icons);
+                }
+            }
+        }
     }
 }
 

@@ -425,10 +425,29 @@ TEST_F(FirstRun, EveryWayOutLeavesTheFilesAndPommickRunning) {
     }
 }
 
-// A Pommick that takes the commands but never ends: a stand-in with a
-// settings window of controls 305 and 306. The setup waits for its end
-// before it reads or writes the desktop file, and leaves the choice to the
-// user some seconds on.
+// A Pommick that takes the commands but never ends: the test peer under the
+// name POMMICK, with a settings window of controls 305 and 306 whose save
+// command returns at once.
+struct StandIn {
+    Peer peer;
+    Process process;
+};
+
+StandIn start_stand_in(const std::string& dir) {
+    const std::string awake = dir + "\\awake";
+    EXPECT_TRUE(write_file(awake, ""));
+    StandIn s{make_peer(dir, "POMMICK", "settings " + awake + "\nsleep 600000\n"), {}};
+    s.process = start_process(s.peer.exe(), in_quotes(s.peer.exe()));
+    EXPECT_TRUE(expect_until([&] { return record_has(s.peer, "settings shown"); },
+                             "the stand-in's settings window"));
+    // The hidden second start then runs no script and ends at once, as a
+    // Pommick that hands the request on.
+    EXPECT_TRUE(write_file(s.peer.script_path(), ""));
+    return s;
+}
+
+// The setup waits for the stand-in's end before it reads or writes the
+// desktop file, and leaves the choice to the user some seconds on.
 TEST_F(FirstRun, APommickThatDoesNotEndIsWaitedForOrLeftAlone) {
     const struct {
         const char* what;
@@ -443,16 +462,9 @@ TEST_F(FirstRun, APommickThatDoesNotEndIsWaitedForOrLeftAlone) {
         reset_settings();
         const std::string desktop = desktop_text({menu_program_icon("New", new_icon_at, "%s")});
         ASSERT_TRUE(write_file(pommick_ini_path(), desktop));
-        const std::string dir = fresh_dir("standin");
-        const std::string awake = dir + "\\awake";
-        ASSERT_TRUE(write_file(awake, ""));  // the save command returns at once
-        Peer peer = make_peer(dir, "POMMICK", "settings " + awake + "\nsleep 600000\n");
-        Process stand_in = start_process(peer.exe(), in_quotes(peer.exe()));
-        ASSERT_TRUE(expect_until([&] { return record_has(peer, "settings shown"); },
-                                 "the stand-in's settings window"));
-        // The hidden second start then runs no script and ends at once, as
-        // a Pommick that hands the request on.
-        ASSERT_TRUE(write_file(peer.script_path(), ""));
+        StandIn s = start_stand_in(fresh_dir("standin"));
+        Process& stand_in = s.process;
+        const Peer& peer = s.peer;
 
         Process setup = start_setup(false);
         ASSERT_TRUE(welcome);
@@ -487,6 +499,121 @@ TEST_F(FirstRun, APommickThatDoesNotEndIsWaitedForOrLeftAlone) {
         }
         end_processes_started_since({});
     }
+}
+
+// Another program closes the hidden window on which the setup waits for
+// Pommick's end: the wait goes on, the menu is set up once Pommick has gone,
+// and Pommick is started again.
+TEST_F(FirstRun, AWaitClosedByAnotherProgramStillEndsAndPommickStartsAgain) {
+    ASSERT_TRUE(write_file(pommick_ini_path(),
+                           desktop_text({menu_program_icon("New", new_icon_at, "%s")})));
+    StandIn s = start_stand_in(fresh_dir("standin"));
+    Process setup = start_setup(false);
+    ASSERT_TRUE(welcome);
+    ASSERT_TRUE(click_button(welcome, IDC_CONTINUE));
+    answer_message_box("Vimbrel confirmation", "OK", setup.pid());
+    ASSERT_TRUE(expect_until([&] { return record_has(s.peer, "command 306"); }, "command 306"));
+    // Hidden, as a stranger's FindWindow finds it.
+    HWND wait = nullptr;
+    ASSERT_TRUE(expect_until(
+        [&] {
+            const std::vector<HWND> found = windows_of_class(setup.pid(), "VimbrelSetupWait");
+            wait = found.empty() ? nullptr : found[0];
+            return wait != nullptr;
+        },
+        "the setup's wait window"));
+    const struct {
+        const char* what;
+        UINT msg;
+        WPARAM wp;
+    } closes[] = {{"WM_CLOSE", WM_CLOSE, 0}, {"SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE}};
+    for (const auto& c : closes) {
+        DWORD_PTR answer = 0;
+        // Sent: handled by the time the call returns.
+        EXPECT_TRUE(SendMessageTimeoutA(wait, c.msg, c.wp, 0, SMTO_ABORTIFHUNG,
+                                        default_timeout_ms, &answer))
+            << c.what;
+        EXPECT_TRUE(IsWindow(wait)) << "closed by " << c.what;
+    }
+    // Started again, the stand-in runs on as a Pommick does.
+    ASSERT_TRUE(write_file(s.peer.script_path(), "sleep 600000\n"));
+    s.process.kill();
+    HWND d = expect_dialog(setup_caption, setup.pid());
+    ASSERT_TRUE(d) << "the wait did not end";
+    ASSERT_TRUE(type_into(d, IDC_MENU_NAME, "Games"));
+    ASSERT_TRUE(click_button(d, IDOK));
+    expect_exit_code(setup, 0);
+    EXPECT_EQ(pommick_ini_text("Icon0", "Arguments"), "%s \"Games\"");
+    EXPECT_EQ(menu_ini_text("Games", "Expand"), "1003");
+    EXPECT_TRUE(expect_until(
+        [&] {
+            const std::vector<DWORD> now = pommick_processes();
+            return now.size() == 1 && now[0] != s.process.pid();
+        },
+        "Pommick started again"));
+}
+
+// A file another program holds open without sharing it, for as long as
+// this lives.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path)
+        : h_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~HeldFile() { release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool held() const { return h_ != INVALID_HANDLE_VALUE; }
+    void release() {
+        if (held()) CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE h_;
+};
+
+// POMMICK.INI cannot be written while the new menu is: the setup says so,
+// neither file keeps anything of the new menu, and once the file is free the
+// same name is taken.
+TEST_F(FirstRun, ADesktopFileThatCannotBeWrittenLeavesNoHalfMadeMenu) {
+    const std::string settings =
+        "[Preferences]\r\nUse3D=0\r\n[Vimbrel menu list]\r\nNumMenus=1\r\nMenu 1=Tools\r\n"
+        "[Tools]\r\nExpand=1003\r\nOriginX=10\r\nOriginY=10\r\n";
+    ASSERT_TRUE(write_file(vimbrel_ini_path(), settings));
+    const std::string desktop = desktop_text({menu_program_icon("New", new_icon_at, "%s")});
+    ASSERT_TRUE(write_file(pommick_ini_path(), desktop));
+    {
+        Process setup = start_setup(false);
+        HWND d = go_to_setup(setup, false);
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(type_into(d, IDC_MENU_NAME, "Games"));
+        // Held once the setup has found its icon, as another program might.
+        HeldFile held(pommick_ini_path());
+        ASSERT_TRUE(held.held()) << GetLastError();
+        ASSERT_TRUE(click_button(d, IDOK));
+        expect_message_box({"Vimbrel error",
+                            "Vimbrel could not write its settings, so the new menu may not be "
+                            "complete.  Remove it and set it up again.",
+                            MbIcon::Exclamation,
+                            {"OK"},
+                            setup.pid()});
+        answer_message_box("Vimbrel error", "OK", setup.pid());
+        expect_exit_code(setup, 0);
+    }
+    expect_file(vimbrel_ini_path(), settings);
+    expect_file(pommick_ini_path(), desktop);
+
+    Process again = start_setup(false);
+    HWND d = go_to_setup(again, false);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(type_into(d, IDC_MENU_NAME, "Games"));
+    ASSERT_TRUE(click_button(d, IDOK));
+    expect_exit_code(again, 0);
+    EXPECT_EQ(menu_ini_text("Games", "Expand"), "1003");
+    EXPECT_EQ(menu_ini_text("Games", "OriginX"), "400");
+    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "NumMenus"), "2");
+    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 2"), "Games");
+    EXPECT_EQ(pommick_ini_text("Icon0", "Arguments"), "%s \"Games\"");
 }
 
 TEST_F(FirstRun, HelpAndAboutFromTheDialogs) {
