@@ -330,6 +330,18 @@ TEST_F(Migrations, GroupIconsWithoutOurServer) {
         ASSERT_TRUE(d);
         EXPECT_FALSE(combo_box_items(d, IDC_GI_GROUP).empty());
         EXPECT_TRUE(list_box_items(d, IDC_GI_ITEMS).empty());
+        // The next group, while the server still hangs: the connection may
+        // wait for it too (under Wine it does), but only up to the round's
+        // bound (5 s; 8 s for a loaded machine), where today's utility would
+        // wait until the server wakes. Either the items come or the message.
+        ASSERT_TRUE(choose_down(d, IDC_GI_GROUP, 1));
+        ASSERT_TRUE(expect_until(
+            [&] { return find_box(error_caption) || !list_box_items(d, IDC_GI_ITEMS).empty(); },
+            "the next group's items or the message", 8000));
+        if (find_box(error_caption))
+            expect_box(error_caption, "Error communicating with Program Manager.", MbIcon::Hand);
+        else
+            EXPECT_EQ(list_box_items(d, IDC_GI_ITEMS), std::vector<std::string>{"Ruler"});
         ASSERT_TRUE(click_button(d, IDCANCEL));
     }
     EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before);
@@ -388,6 +400,20 @@ std::vector<LyingReplyCase> lying_reply_cases() {
          "AB",
          false,
          {{"Icon B", "A.EXE"}, {"Icon B Description", "A"}, {"Icon C", "\n"}}},
+        // A quote inside a caption ends no field: the program stays.
+        {"ACaptionHoldingOneQuote",
+         "\"Rulers\",R.GRP,1\r\n\"12\" Ruler\",\"C:\\TOOLS\\RULER.EXE /big\",C:\\TOOLS,"
+         "C:\\TOOLS\\RULER.EXE,0,0,2,0,0\r\n",
+         {"12\" Ruler"},
+         "AB",
+         false,
+         {{"Icon B", "C:\\TOOLS\\RULER.EXE"},
+          {"Icon B Description", "12\" Ruler"},
+          {"Icon B Arguments", "/big"},
+          {"Icon B WorkingDir", "C:\\TOOLS"},
+          {"Icon B IconFile", "\n"},
+          {"Icon B IconIndex", "2"},
+          {"Icon B RunMin", "\n"}}},
         {"NoLineEndAtAll", "\"One line\",L.GRP,3", {}, "A", false, {{"Icon B", "\n"}}},
         // A line feed alone ends a line as CR LF does.
         {"LineFeedsWithoutCarriageReturns",
