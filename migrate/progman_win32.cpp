@@ -16,10 +16,9 @@ constexpr char progman_name[] = "PROGMAN";  // the service and the topic
 // How long a request may take before it counts as failed.
 constexpr DWORD request_timeout_ms = 3000;
 
-// How long a round may take beyond its request's bound: starting DDEML on
-// the round's thread and connecting take milliseconds, but the connection
-// is a message sent to every top-level window, and a window that hangs can
-// hold it.
+// How long a round may take beyond its request's bound: connecting takes
+// milliseconds, but the connection is a message sent to every top-level
+// window, and a window that hangs holds it.
 constexpr DWORD connect_allowance_ms = 2000;
 
 HSZ make_string(DWORD dde, const char* text) {
@@ -30,6 +29,11 @@ HSZ make_string(DWORD dde, const char* text) {
 // anything it could answer.
 HDDEDATA CALLBACK no_answers(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
     return nullptr;
+}
+
+DWORD start_ddeml() {
+    DWORD dde = 0;
+    return DdeInitializeA(&dde, no_answers, APPCMD_CLIENTONLY, 0) == DMLERR_NO_ERROR ? dde : 0;
 }
 
 // What a round's thread and its caller share; the last of the two to let go
@@ -48,12 +52,10 @@ void let_go(Round* round) {
     delete round;
 }
 
-unsigned __stdcall run_round(void* p) noexcept {
-    Round* round = static_cast<Round*>(p);
-    DWORD dde = 0;
-    HCONV conversation = nullptr;
-    if (DdeInitializeA(&dde, no_answers, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) dde = 0;
-    if (dde) conversation = open_progman_conversation(dde);
+// Connect, request, answer, and only then the end of the conversation.
+void hold_round(DWORD& dde, Round* round) {
+    if (!dde) dde = start_ddeml();
+    HCONV conversation = dde ? open_progman_conversation(dde) : nullptr;
     if (conversation) {
         InterlockedExchange(&round->connected, 1);
         round->answer = request_progman_text(dde, conversation, round->item);
@@ -62,9 +64,71 @@ unsigned __stdcall run_round(void* p) noexcept {
     }
     SetEvent(round->answered);  // `answer` is the caller's from here on
     close_progman_conversation(conversation);
-    if (dde) DdeUninitialize(dde);
     let_go(round);
-    return 0;
+}
+
+// A thread that holds rounds one at a time, with a DDEML instance of its own
+// made once (starting DDEML on a thread costs 15 ms under Wine). While it
+// waits for a round it dispatches its messages: every connection anywhere
+// sends one to each top-level window, its DDEML windows among them.
+struct RoundThread {
+    HANDLE given = nullptr;  // auto-reset: `round` holds the next round
+    Round* round = nullptr;
+    volatile LONG available = 0;  // 1 while it may be given a round
+};
+
+unsigned __stdcall round_thread(void* p) noexcept {
+    RoundThread* t = static_cast<RoundThread*>(p);
+    DWORD dde = start_ddeml();
+    for (;;) {
+        const DWORD woken = MsgWaitForMultipleObjects(1, &t->given, FALSE, INFINITE, QS_ALLINPUT);
+        if (woken == WAIT_OBJECT_0) {
+            hold_round(dde, t->round);
+            t->round = nullptr;
+            InterlockedExchange(&t->available, 1);
+        } else if (woken == WAIT_OBJECT_0 + 1) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        } else {
+            return 0;  // cannot wait: it never frees itself again
+        }
+    }
+}
+
+// The round threads, used by the thread that asks for rounds only. One
+// whose round's end still waits for a hung server is not free; another is
+// made then. They end with the utility.
+std::vector<RoundThread*> g_round_threads;
+
+RoundThread* make_round_thread(LONG available) {
+    RoundThread* t = new (std::nothrow) RoundThread;
+    if (!t) return nullptr;
+    t->available = available;
+    t->given = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    bool listed = false;
+    if (t->given) {
+        try {
+            g_round_threads.push_back(t);
+            listed = true;
+        } catch (const std::bad_alloc&) {}
+    }
+    const std::uintptr_t thread =
+        listed ? _beginthreadex(nullptr, 0, round_thread, t, 0, nullptr) : 0;
+    if (!thread) {
+        if (listed) g_round_threads.pop_back();
+        if (t->given) CloseHandle(t->given);
+        delete t;
+        return nullptr;
+    }
+    CloseHandle(reinterpret_cast<HANDLE>(thread));
+    return t;
+}
+
+// A round thread taken for one round: a free one, or a new one.
+RoundThread* take_round_thread() {
+    for (RoundThread* t : g_round_threads)
+        if (InterlockedCompareExchange(&t->available, 0, 1) == 1) return t;
+    return make_round_thread(0);
 }
 
 // Waits up to `bound_ms` for `event`, handling the messages sent to this
@@ -131,6 +195,10 @@ void close_progman_conversation(HCONV conversation) {
     if (conversation) DdeDisconnect(conversation);
 }
 
+void start_progman_rounds() {
+    if (g_round_threads.empty()) make_round_thread(1);
+}
+
 ProgmanText progman_round(const std::string& item) {
     ProgmanText failed;
     Round* round = new (std::nothrow) Round;
@@ -150,11 +218,15 @@ ProgmanText progman_round(const std::string& item) {
         delete round;
         return failed;
     }
-    const std::uintptr_t thread = _beginthreadex(nullptr, 0, run_round, round, 0, nullptr);
-    if (thread)
-        CloseHandle(reinterpret_cast<HANDLE>(thread));
-    else
-        run_round(round);  // no thread to be had: the round on this one, as it always could be
+    if (RoundThread* t = take_round_thread()) {
+        t->round = round;
+        SetEvent(t->given);
+    } else {
+        // No thread to be had: the round on this one, as it always could be.
+        DWORD dde = 0;
+        hold_round(dde, round);
+        if (dde) DdeUninitialize(dde);
+    }
     ProgmanText answer;
     if (wait_handling_sent_messages(round->answered, request_timeout_ms + connect_allowance_ms))
         answer = std::move(round->answer);
