@@ -32,21 +32,33 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
-// The fields of a line, split at the commas outside double quotes, so that
-// a caption or command line holding a comma stays one field.
+// The fields of a line, split at its commas, where a field that begins
+// with a double quote runs to the quote that stands before a comma or the
+// line's end, so that a caption or command line holding a comma stays one
+// field. Any other quote is a character of its field, and a quote at a
+// field's start that is never closed so opens nothing: that field ends at
+// the next comma.
 std::vector<std::string_view> split_fields(std::string_view line) {
+    // Where a quoted field may close, in order; found once, so that a long
+    // line of open quotes costs no more than its length.
+    std::vector<std::size_t> closes;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '"' && (i + 1 == line.size() || line[i + 1] == ',')) closes.push_back(i);
     std::vector<std::string_view> fields;
-    bool quoted = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        if (line[i] == ',' && !quoted) {
-            fields.push_back(line.substr(start, i - start));
-            start = i + 1;
+    std::size_t start = 0, next_close = 0;
+    for (;;) {
+        std::size_t end = line.find(',', start);
+        if (start < line.size() && line[start] == '"') {
+            while (next_close < closes.size() && closes[next_close] <= start) ++next_close;
+            if (next_close < closes.size()) end = closes[next_close] + 1;
         }
+        if (end >= line.size()) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
     }
-    fields.push_back(line.substr(start));
-    return fields;
 }
 
 std::string_view field(const std::vector<std::string_view>& fields, std::size_t number) {
@@ -55,13 +67,12 @@ std::string_view field(const std::vector<std::string_view>& fields, std::size_t 
 
 // A field in double quotes without them. A field that holds quotes of its
 // own ("" "C:\Program Files\x.exe" /a "") keeps them: only the outer pair
-// goes. A field that opens a quote and goes on behind its close is read up
-// to that close; a field without quotes is taken whole.
+// goes; a field whose quote was never closed loses that quote alone.
 std::string_view unquote(std::string_view f) {
     if (f.empty() || f.front() != '"') return f;
-    if (f.size() >= 2 && f.back() == '"') return f.substr(1, f.size() - 2);
     f.remove_prefix(1);
-    return f.substr(0, f.find('"'));
+    if (!f.empty() && f.back() == '"') f.remove_suffix(1);
+    return f;
 }
 
 std::string cut(std::string_view text, std::size_t limit) {

@@ -54,14 +54,12 @@ void show_string_message(HWND owner, int id, std::string_view name, UINT style) 
 }
 
 bool fill_group_combo(HWND dialog, int combo, INT_PTR& end_result) {
-    HCONV conversation = open_progman_conversation(g_migrate.dde);
-    if (!conversation) {
+    const ProgmanText list = progman_round("GROUPS");
+    if (list.outcome == ProgmanText::Outcome::NoConversation) {
         show(dialog, migrate_messages::no_progman);
         end_result = 0;
         return false;
     }
-    const ProgmanText list = request_progman_text(g_migrate.dde, conversation, "GROUPS");
-    close_progman_conversation(conversation);
     if (list.outcome != ProgmanText::Outcome::Text) {
         show(dialog, migrate_messages::progman_error);
         end_result = 1;
@@ -78,12 +76,7 @@ bool fill_group_combo(HWND dialog, int combo, INT_PTR& end_result) {
 
 std::string request_group(HWND dialog, const std::string& group, bool& out_of_memory) {
     out_of_memory = false;
-    HCONV conversation = open_progman_conversation(g_migrate.dde);
-    ProgmanText reply;
-    if (conversation) {
-        reply = request_progman_text(g_migrate.dde, conversation, group);
-        close_progman_conversation(conversation);
-    }
+    ProgmanText reply = progman_round(group);
     if (reply.outcome == ProgmanText::Outcome::Text) return std::move(reply.text);
     if (reply.outcome == ProgmanText::Outcome::NoMemory)
         out_of_memory = true;

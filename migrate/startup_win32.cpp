@@ -13,6 +13,7 @@
 #include "migrate/main_dialog_win32.h"
 #include "migrate/messages.h"
 #include "migrate/migrate_app_win32.h"
+#include "migrate/progman_win32.h"
 
 namespace vimbrel {
 
@@ -36,6 +37,7 @@ void start_dde() {
     DWORD instance = 0;
     if (DdeInitializeA(&instance, dde_callback, APPCMD_CLIENTONLY, 0) == DMLERR_NO_ERROR) {
         g_migrate.dde = instance;
+        start_progman_rounds();
         return;
     }
     g_migrate.dde = 0;

@@ -16,7 +16,9 @@
 //                                through the shell's link interface
 //   groupserver.exe FILE         a groups file (below)
 //   groupserver.exe /silent      registers the service and never answers a
-//                                request (a stand-in for a server that hangs)
+//                                request (it blocks the conversation)
+//   groupserver.exe /hang        registers the service and hangs at every
+//                                request (below)
 //
 // The groups file: a line "[Name]" opens a group (blanks allowed; a group
 // without lines is empty); each following line is one item, six fields
@@ -24,7 +26,13 @@
 // icon index, minimized (1) or not (0). Missing fields are empty or 0. Lines
 // that begin with ';' and empty lines are ignored. A group whose first line
 // is "<FILE" answers with the bytes of FILE as they are, NULs and all (for
-// the tests of replies that lie); its other lines are ignored.
+// the tests of replies that lie); its other lines are ignored. A group
+// whose first line is "!hang" hangs the server at its request: the server's
+// thread sleeps for 30 s, answering no message meanwhile (as a server that
+// hangs), and then gives no data.
+//
+// At each request the window's title becomes "Group server: asked for " and
+// the item's name, so that a test sees when a request came.
 //
 // The server runs until its window (class "VimbrelGroupServer") gets
 // WM_CLOSE. Windows' own Program Manager does the same job; this one is for
@@ -59,6 +67,7 @@ struct Group {
     std::string path;  // the group's file or folder, the group line's field 2
     std::vector<Item> items;
     std::string raw_file;  // when set, the reply is this file's bytes
+    bool hang = false;     // its request hangs the server
 };
 
 // The groups by name, compared without case as Program Manager does.
@@ -70,6 +79,12 @@ struct NoCase {
 std::map<std::string, Group, NoCase> g_groups;
 std::vector<std::string> g_order;  // the groups in the order they were found
 bool g_silent = false;
+bool g_hang = false;
+
+// How long a request that hangs the server holds it: longer than any
+// client waits.
+constexpr DWORD hang_ms = 30000;
+HWND g_window = nullptr;
 DWORD g_dde = 0;
 HSZ g_progman = nullptr;
 
@@ -109,6 +124,10 @@ bool read_groups_file(const std::string& path) {
         if (!current) continue;
         if (line[0] == '<' && current->items.empty()) {
             current->raw_file = line.substr(1);
+            continue;
+        }
+        if (line == "!hang" && current->items.empty()) {
+            current->hang = true;
             continue;
         }
         std::vector<std::string> f = split_tabs(line);
@@ -259,13 +278,23 @@ HDDEDATA CALLBACK dde_callback(UINT type, UINT format, HCONV, HSZ topic, HSZ ite
     case XTYP_CONNECT:
         return reinterpret_cast<HDDEDATA>(DdeCmpStringHandles(topic, g_progman) == 0);
     case XTYP_REQUEST: {
-        if (g_silent) return CBR_BLOCK;  // the request stays unanswered
-        if (format != CF_TEXT || DdeCmpStringHandles(topic, g_progman) != 0) return nullptr;
         char name[256] = "";
         DdeQueryStringA(g_dde, item, name, sizeof name, CP_WINANSI);
+        if (g_window)
+            SetWindowTextA(g_window, (std::string("Group server: asked for ") + name).c_str());
+        if (g_silent) return CBR_BLOCK;  // the request stays unanswered
+        if (g_hang) {
+            Sleep(hang_ms);
+            return nullptr;
+        }
+        if (format != CF_TEXT || DdeCmpStringHandles(topic, g_progman) != 0) return nullptr;
         if (lstrcmpiA(name, "GROUPS") == 0) return reply(item, groups_text());
         const auto it = g_groups.find(name);
         if (it == g_groups.end()) return nullptr;
+        if (it->second.hang) {
+            Sleep(hang_ms);
+            return nullptr;
+        }
         if (!it->second.raw_file.empty()) return raw_reply(item, it->second.raw_file);
         return reply(item, group_text(it->second));
     }
@@ -288,6 +317,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (__argc >= 2) source = __argv[1];
     if (source == "/silent")
         g_silent = true;
+    else if (source == "/hang")
+        g_hang = true;
     else if (!source.empty()) {
         if (!read_groups_file(source)) {
             MessageBoxA(nullptr, ("Cannot read the groups file " + source + ".").c_str(),
@@ -311,9 +342,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // A hidden top-level window, made once the service is registered, so
     // that its existence says the server answers; WM_CLOSE to it ends the
     // server.
-    HWND hwnd = CreateWindowExA(0, window_class, "Group server", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
-                                nullptr, instance, nullptr);
-    if (!hwnd) return 1;
+    g_window = CreateWindowExA(0, window_class, "Group server", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                               nullptr, instance, nullptr);
+    if (!g_window) return 1;
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {

@@ -49,8 +49,9 @@ TEST(GroupText, ItemCountAndLines) {
         {"\"Main\",MAIN.GRP,-3\r\nA\r\n", 0, {}},
         {"\"Main\",MAIN.GRP,abc\r\nA\r\n", 0, {}},
         {"\"Main\",MAIN.GRP\r\n3,4,5\r\n", 0, {}},  // no count in the group line
-        // A group name holding a comma stays one field.
+        // A group name holding a comma or a lone quote stays one field.
         {"\"Games, old\",GAMES.GRP,1\r\nA\r\n", 1, {"A"}},
+        {"\"12\" Rulers\",R.GRP,1\r\nA\r\n", 1, {"A"}},
         {"\"Main\",MAIN.GRP,2\nA\nB", 2, {"A", "B"}},  // lines without CR LF
         {"\"Main\",MAIN.GRP,3\r\nA\r\n\0B\r\nC\r\n"s, 3, {"A"}},
         {"", 0, {}},
@@ -65,6 +66,7 @@ TEST(GroupText, ItemCountAndLines) {
 TEST(GroupText, ListCaption) {
     EXPECT_EQ(list_caption("\"Notepad\",\"NOTEPAD.EXE\",C:\\WINDOWS\r\n"), "Notepad");
     EXPECT_EQ(list_caption("\"Mail, read\",\"MAIL.EXE\""), "Mail, read");
+    EXPECT_EQ(list_caption("\"12\" Ruler\",\"RULER.EXE\""), "12\" Ruler");
     EXPECT_EQ(list_caption("\"" + std::string(100, 'x') + "\",\"A.EXE\""), std::string(60, 'x'));
     EXPECT_EQ(list_caption(""), "");
 }
@@ -140,10 +142,43 @@ TEST(GroupText, ParseItemLine) {
         {"a NUL ends the line",
          "\"Pad\",\"PAD.EXE\",C:\\W\0X,I.ICO,0,0,5,0,1"s,
          {"Pad", "PAD.EXE", "", "C:\\W", "", 0, false}},
-        // A quote left open takes the rest of the line into its field.
-        {"an unclosed quote",
+    };
+    for (const ItemCase& c : cases) expect_item(c);
+}
+
+// Where fields begin and end: a quote opens a field only at its start and
+// closes it only before a comma or the line's end.
+TEST(GroupText, QuotedFields) {
+    const ItemCase cases[] = {
+        {"a caption holding one quote",
+         "\"12\" Ruler\",\"C:\\TOOLS\\RULER.EXE /big\",C:\\TOOLS,C:\\TOOLS\\RULER.EXE,0,0,2,0,0",
+         {"12\" Ruler", "C:\\TOOLS\\RULER.EXE", "/big", "C:\\TOOLS", "C:\\TOOLS\\RULER.EXE", 2,
+          false}},
+        {"commas inside a caption and a command line",
+         "\"Mail, read, sent\",\"MAIL.EXE /a,b\",C:\\MAIL,,0,0,3,0,1",
+         {"Mail, read, sent", "MAIL.EXE", "/a,b", "C:\\MAIL", "", 3, true}},
+        {"a quoted program and a comma in the arguments",
+         "\"Word\",\"\"C:\\Program Files\\w.exe\" /a,b\",C:\\,,0,0,1,0,0",
+         {"Word", "C:\\Program Files\\w.exe", "/a,b", "C:\\", "", 1, false}},
+        {"empty fields, quoted and not", "\"\",\"\",,,0,0,6,,1", {"", "", "", "", "", 6, true}},
+        {"a line of commas", ",,,,,,,,", {"", "", "", "", "", 0, false}},
+        {"quotes inside unquoted fields are characters",
+         "Calc,C\"A\"LC.EXE x\"y,C:\\W\"1\",I\"CO,0,0,4,0,1",
+         {"Calc", "C\"A\"LC.EXE", "x\"y", "C:\\W\"1\"", "I\"CO", 4, true}},
+        // The opening quote that never closes opens nothing: the field ends
+        // at the next comma and the fields behind it stay in place.
+        {"a quoted caption never closed",
+         "\"Broken,B.EXE,C:\\,I.ICO,0,0,5,0,1",
+         {"Broken", "B.EXE", "", "C:\\", "I.ICO", 5, true}},
+        {"a quoted command line never closed",
+         "\"Pad\",\"PAD.EXE x,C:\\W,I.ICO,0,0,5,0,1",
+         {"Pad", "PAD.EXE", "x", "C:\\W", "I.ICO", 5, true}},
+        {"a lone quote as the last field", "\"A\",\"", {"A", "", "", "", "", 0, false}},
+        // A caption whose closing quote is missing is closed by the next
+        // quote that stands before a comma: what follows shifts.
+        {"a quote that closes a field too late",
          "\"Broken,\"B.EXE\",C:\\,,0,0,1,0,1",
-         {"Broken,", "", "", "", "", 0, false}},
+         {"Broken,\"B.EXE", "C:\\", "", "", "0", 0, false}},
     };
     for (const ItemCase& c : cases) expect_item(c);
 }

@@ -330,6 +330,18 @@ TEST_F(Migrations, GroupIconsWithoutOurServer) {
         ASSERT_TRUE(d);
         EXPECT_FALSE(combo_box_items(d, IDC_GI_GROUP).empty());
         EXPECT_TRUE(list_box_items(d, IDC_GI_ITEMS).empty());
+        // The next group, while the server still hangs: the connection may
+        // wait for it too (under Wine it does), but only up to the round's
+        // bound (5 s; 8 s for a loaded machine), where today's utility would
+        // wait until the server wakes. Either the items come or the message.
+        ASSERT_TRUE(choose_down(d, IDC_GI_GROUP, 1));
+        ASSERT_TRUE(expect_until(
+            [&] { return find_box(error_caption) || !list_box_items(d, IDC_GI_ITEMS).empty(); },
+            "the next group's items or the message", 8000));
+        if (find_box(error_caption))
+            expect_box(error_caption, "Error communicating with Program Manager.", MbIcon::Hand);
+        else
+            EXPECT_EQ(list_box_items(d, IDC_GI_ITEMS), std::vector<std::string>{"Ruler"});
         ASSERT_TRUE(click_button(d, IDCANCEL));
     }
     EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before);
@@ -388,6 +400,20 @@ std::vector<LyingReplyCase> lying_reply_cases() {
          "AB",
          false,
          {{"Icon B", "A.EXE"}, {"Icon B Description", "A"}, {"Icon C", "\n"}}},
+        // A quote inside a caption ends no field: the program stays.
+        {"ACaptionHoldingOneQuote",
+         "\"Rulers\",R.GRP,1\r\n\"12\" Ruler\",\"C:\\TOOLS\\RULER.EXE /big\",C:\\TOOLS,"
+         "C:\\TOOLS\\RULER.EXE,0,0,2,0,0\r\n",
+         {"12\" Ruler"},
+         "AB",
+         false,
+         {{"Icon B", "C:\\TOOLS\\RULER.EXE"},
+          {"Icon B Description", "12\" Ruler"},
+          {"Icon B Arguments", "/big"},
+          {"Icon B WorkingDir", "C:\\TOOLS"},
+          {"Icon B IconFile", "\n"},
+          {"Icon B IconIndex", "2"},
+          {"Icon B RunMin", "\n"}}},
         {"NoLineEndAtAll", "\"One line\",L.GRP,3", {}, "A", false, {{"Icon B", "\n"}}},
         // A line feed alone ends a line as CR LF does.
         {"LineFeedsWithoutCarriageReturns",
@@ -473,6 +499,86 @@ TEST_F(Migrations, AServerThatNeverAnswersEndsBothGroupDialogs) {
     ASSERT_TRUE(click_button(main_, IDCANCEL));
     expect_exit_code(utility_, 0);
 }
+
+// A server that hangs at a request, first the group list's, then a group's:
+// the user hears of it once the request's own bound (3 s) has passed, not
+// only after the end of the conversation has waited for the server too (10 s
+// more under Wine), and the utility is not held afterwards either.
+struct UnansweredCase {
+    const char* name;
+    const char* server;  // the group server's arguments ("" for the groups file below)
+    const char* asked;   // the request that stays unanswered
+    bool dialog_stays;   // a group counts as empty; without the list the dialog ends
+};
+
+void PrintTo(const UnansweredCase& c, std::ostream* os) { *os << c.name; }
+
+const UnansweredCase unanswered_cases[] = {
+    {"TheGroupList", "/hang", "GROUPS", false},
+    {"AGroup", "", "Hangs", true},
+};
+
+class Unanswered : public Migrations, public ::testing::WithParamInterface<UnansweredCase> {};
+
+TEST_P(Unanswered, TheMessageComesAtTheRequestsBound) {
+    const UnansweredCase& c = GetParam();
+    write_settings(menu_list({"Tools"}) + menu_section("Tools", "A"));
+    if (*c.server)
+        start_server(c.server);
+    else
+        serve("[Hangs]\r\n!hang\r\n[Works]\r\nRuler\tRULER.EXE\r\n");
+    const std::string before = read_file(vimbrel_ini_path()).value_or("");
+    ASSERT_TRUE(start(IDC_GROUP_ICONS));
+    HWND server = windows_of_class(server_.pid(), "VimbrelGroupServer").at(0);
+    // The title as the window manager keeps it: a server that hangs answers
+    // no WM_GETTEXT.
+    const auto title = [&] {
+        char text[256] = "";
+        GetWindowTextA(server, text, sizeof text);
+        return std::string(text);
+    };
+    ASSERT_TRUE(
+        expect_until([&] { return title() == std::string("Group server: asked for ") + c.asked; },
+                     "the request at the server"));
+    // The box may take the request's 3 s plus 3 s for a loaded machine; with
+    // the end of the conversation waited for first it comes 13 s after the
+    // request.
+    ASSERT_TRUE(expect_until([&] { return find_box(error_caption) != nullptr; },
+                             "the message within 6 s of the request", 6000));
+    expect_box(error_caption, "Error communicating with Program Manager.", MbIcon::Hand);
+    // Nothing left to wait for: the dialog, and then the utility, end at the
+    // user's word. 4 s is ample for a click; a conversation's end waited for
+    // now would take up to 10 s.
+    if (c.dialog_stays) {
+        HWND d = expect_dialog(group_caption, utility_.pid());
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(list_box_items(d, IDC_GI_ITEMS).empty());
+        // The next group, while the server still hangs: the connection may
+        // wait for it too (under Wine it does), but only up to the round's
+        // bound (5 s; 8 s for a loaded machine), where today's utility would
+        // wait until the server wakes. Either the items come or the message.
+        ASSERT_TRUE(choose_down(d, IDC_GI_GROUP, 1));
+        ASSERT_TRUE(expect_until(
+            [&] { return find_box(error_caption) || !list_box_items(d, IDC_GI_ITEMS).empty(); },
+            "the next group's items or the message", 8000));
+        if (find_box(error_caption))
+            expect_box(error_caption, "Error communicating with Program Manager.", MbIcon::Hand);
+        else
+            EXPECT_EQ(list_box_items(d, IDC_GI_ITEMS), std::vector<std::string>{"Ruler"});
+        ASSERT_TRUE(click_button(d, IDCANCEL));
+    }
+    EXPECT_TRUE(expect_until([&] { return !find_dialog(group_caption, utility_.pid()); },
+                             "the dialog ended", 4000));
+    ASSERT_TRUE(
+        expect_until([&] { return IsWindowEnabled(main_) != 0; }, "the main dialog back", 4000));
+    ASSERT_TRUE(click_button(main_, IDCANCEL));
+    expect_exit_code(utility_, 0, 4000);
+    EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before);
+    EXPECT_TRUE(server_.running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Migrate, Unanswered, ::testing::ValuesIn(unanswered_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- new menu
 
