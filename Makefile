@@ -10,7 +10,8 @@ JOBS    ?= $(shell nproc)
 TEST_PREFIX  := $(BUILD)/wineprefix
 DEMO_PREFIX  := $(BUILD)/demo-prefix
 FUZZ_SECONDS ?= 600
-DIST    := $(BUILD)/vimbrel.zip
+# The package's name comes from the build (cmake/version.cmake).
+DIST_NAME = $(shell cat $(WIN)/package-name.txt 2>/dev/null || echo 'vimbrel-VERSION.zip')
 
 # make's "Entering directory" lines say nothing a reader needs.
 MAKEFLAGS += --no-print-directory
@@ -29,7 +30,7 @@ help:
 	@echo "make fuzz         build the libFuzzer targets and run each FUZZ_SECONDS (600)"
 	@echo "make win          build the Windows programs: $(WIN)/bin/VIMBREL.EXE and the tests"
 	@echo "make native       build the portable core and its tests natively"
-	@echo "make dist         the zip a Windows user unpacks: $(DIST)"
+	@echo "make dist         the zip a Windows user unpacks: $(BUILD)/$(DIST_NAME)"
 	@echo "make install WINEPREFIX=DIR  install the programs into an existing Wine prefix,"
 	@echo "                  with a desktop file that starts Pommick"
 	@echo "make clean        remove $(BUILD)/ (the Wine prefixes too)"
@@ -79,8 +80,8 @@ fuzz: deps
 	@scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 dist: win
-	$(call step,packing the programs into $(DIST))
-	@scripts/package.sh zip $(WIN)/bin $(DIST)
+	$(call step,packing the programs into $(BUILD)/$(DIST_NAME))
+	@scripts/package.sh zip $(WIN)/bin $(BUILD)/$(DIST_NAME)
 
 install: win
 	@[ -n "$(WINEPREFIX)" ] || { echo "make install needs WINEPREFIX=DIR (an existing Wine prefix)"; exit 2; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/help_page.h"
+#include "common/help_road.h"
 #include "common/shell_win32.h"
 
 namespace vimbrel {
@@ -23,23 +24,28 @@ bool file_exists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Windows up to XP ships a viewer of Windows 3.1 help files, and so does
-// Wine; Windows Vista and later have only a stand-in that says the viewer is
-// missing. Wine reports itself as a later Windows, so it is asked by name.
-bool viewer_expected() {
+// What the system says it is. Wine reports itself as a later Windows, so it
+// is asked by name. The version is the true one on Windows 8.1 and later only
+// because the programs' manifest declares the versions they support (without
+// it the system reports Windows 8).
+HelpSystem this_system() {
+    HelpSystem system;
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    if (ntdll && GetProcAddress(ntdll, "wine_get_version")) return true;
+    system.wine = ntdll && GetProcAddress(ntdll, "wine_get_version");
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExA(&version)) return true;
+    if (GetVersionExA(&version)) system.major_version = version.dwMajorVersion;
 #pragma GCC diagnostic pop
-    return version.dwMajorVersion < 6;
+    return system;
 }
 
+// The page is named by its path, without its topic's anchor: each topic has
+// a page of its own, headed by it, and the shell finds neither a path with
+// "#..." nor a file: address with an anchor (both fail as missing under
+// Wine; Windows drops the anchor of a file: address).
 bool open_page(HWND owner, const std::string& page) {
-    if (!file_exists(page)) return false;
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
     info.hwnd = owner;
@@ -53,18 +59,33 @@ bool open_page(HWND owner, const std::string& page) {
 
 bool open_help(HWND owner, const char* file, DWORD context) {
     const std::string dir = program_directory();
-    const std::string beside = path_beside(dir, file);
-    const std::string name = !dir.empty() && file_exists(beside) ? beside : std::string(file);
-    if (viewer_expected()) {
-        // Wine's WinHelp starts the viewer when no window of its class runs,
-        // and can give up before the new viewer's window is there; the viewer
-        // keeps running, and the same call then succeeds. A call that reached
-        // a running viewer is not repeated: it may have asked the user already.
-        const bool viewer_running = FindWindowA("MS_WINHELP", nullptr) != nullptr;
-        if (WinHelpA(owner, name.c_str(), HELP_CONTEXT, context)) return true;
-        if (!viewer_running && WinHelpA(owner, name.c_str(), HELP_CONTEXT, context)) return true;
+    const std::string beside = dir.empty() ? std::string() : path_beside(dir, file);
+    const std::string page = dir.empty() ? std::string() : help_page_path(dir, file, context);
+    HelpFacts facts;
+    facts.viewer_expected = viewer_expected(this_system());
+    facts.file_beside = !beside.empty() && file_exists(beside);
+    facts.page_beside = !page.empty() && file_exists(page);
+    // Wine's WinHelp starts a viewer when no window of its class runs.
+    facts.viewer_was_running = FindWindowA("MS_WINHELP", nullptr) != nullptr;
+    // The viewer looks for a bare name in the current directory, its own and
+    // the path, not in the calling program's folder.
+    const std::string name = facts.file_beside ? beside : std::string(file);
+    for (;;) {
+        switch (next_help_step(facts)) {
+        case HelpStep::call_viewer:
+            if (WinHelpA(owner, name.c_str(), HELP_CONTEXT, context))
+                facts.viewer_answered = true;
+            else
+                ++facts.viewer_failures;
+            break;
+        case HelpStep::open_page:
+            return open_page(owner, page);
+        case HelpStep::shown:
+            return true;
+        case HelpStep::none:
+            return false;
+        }
     }
-    return !dir.empty() && open_page(owner, help_page_path(dir, file, context));
 }
 
 }  // namespace vimbrel

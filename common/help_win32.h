@@ -7,14 +7,14 @@
 namespace vimbrel {
 
 // Shows topic `context` of help file `file` ("VIMBREL.HLP"), owned by
-// `owner` (nullptr: none). The help file beside the program is named by its
-// full path, so that the viewer finds it wherever the program is installed;
-// otherwise the viewer looks for the bare name itself (in the Windows
-// directory, among others). Where a viewer of such files is expected, WinHelp
-// shows it, asked once more when the first call fails while starting the
-// viewer (Wine's viewer, just started, can miss the first call). Where none is expected (Windows
-// Vista and later), or WinHelp failed twice, the topic's HTML page beside the program is opened by
-// the shell. False when neither could be shown.
+// `owner` (nullptr: none), by the road next_help_step (common/help_road.h)
+// gives for what this system and the program's folder hold: the help viewer
+// (WinHelp, with the help file beside the program by its full path, so that
+// the viewer finds it wherever the program is installed, else by its bare
+// name), and where no viewer is expected (Windows Vista and later), the help
+// file is missing beside the pages, or the viewer failed, the topic's HTML
+// page beside the program, opened by the shell. False when neither could
+// show it.
 bool open_help(HWND owner, const char* file, DWORD context);
 
 }  // namespace vimbrel

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the demo and the tests need.
+# Installs the Debian packages the build, the demo and the tests need
+# (chromium, python3 and a font: the help pages checked in a browser).
 # Idempotent: does nothing when everything is present.
 set -euo pipefail
 
 pkgs=(cmake make g++ libgtest-dev googletest
       wine wine64 g++-mingw-w64-x86-64 mingw-w64-tools
       xvfb xdotool imagemagick xauth libx11-dev libxtst-dev
-      clang libclang-rt-14-dev zip unzip)
+      clang libclang-rt-14-dev zip unzip
+      chromium python3 fonts-dejavu-core)
 
 missing=()
 for p in "${pkgs[@]}"; do

@@ -2,24 +2,29 @@
 # The package as a user gets it: the zip of `make dist`, unpacked into a
 # fresh Wine prefix (C:\Vimbrel), checked by package_check.exe inside that
 # prefix's own session; then `make install`'s script into another fresh
-# prefix, and its desktop file.
+# prefix, and its desktop file. PACKAGE_NAME is the name the build gives the
+# zip (the build directory's package-name.txt, which `make dist` uses).
 #
-#   package_test.sh BIN_DIR WORK_DIR
+#   package_test.sh BIN_DIR WORK_DIR PACKAGE_NAME
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-bin=$(realpath "$1"); work=$(realpath -m "$2")
+bin=$(realpath "$1"); work=$(realpath -m "$2"); name=$3
 fail() { echo "package_test: $*" >&2; exit 1; }
+
+# The package is named by the product and its version.
+[ "$name" = "vimbrel-1.21.zip" ] || fail "the build names the package $name, not vimbrel-1.21.zip"
+zip="$work/$name"
 
 rm -rf "$work"
 mkdir -p "$work"
-"$root/scripts/package.sh" zip "$bin" "$work/vimbrel.zip" >/dev/null
+"$root/scripts/package.sh" zip "$bin" "$zip" >/dev/null
 for f in VIMBREL.EXE POMMICK.EXE CTL3D.DLL README.TXT VIMBREL.INI POMMICK.INI; do
-  unzip -l "$work/vimbrel.zip" "Vimbrel/$f" >/dev/null || fail "the zip has no Vimbrel/$f"
+  unzip -l "$zip" "Vimbrel/$f" >/dev/null || fail "the zip has no Vimbrel/$f"
 done
 for f in VLMIGRAT.EXE groupserver.exe VIMBREL.HLP VLMIGRAT.HLP; do
   if [ -f "$bin/$f" ]; then
-    unzip -l "$work/vimbrel.zip" "Vimbrel/$f" >/dev/null || fail "the build has $f, the zip not"
+    unzip -l "$zip" "Vimbrel/$f" >/dev/null || fail "the build has $f, the zip not"
   fi
 done
 
@@ -28,7 +33,7 @@ done
   set -e
   unzip -q "$1" -d "$WINEPREFIX/drive_c"
   wine "$2/package_check.exe"
-' _ "$work/vimbrel.zip" "$bin"
+' _ "$zip" "$bin"
 
 # make install into an existing prefix (made first), with its desktop file.
 apps="$work/applications"

@@ -66,9 +66,11 @@ struct HelpRequest {
 // call hands it the request (Wine's WinHelp sends it to the window of class
 // "MS_WINHELP", and starts a viewer only when there is none). Requests
 // arrive while the test thread dispatches messages (wait_until does).
+// A viewer made with `shows` false takes each request and answers that it
+// could not show it, as a viewer without the file does.
 class HelpViewer {
 public:
-    HelpViewer();
+    explicit HelpViewer(bool shows = true);
     HelpViewer(const HelpViewer&) = delete;
     HelpViewer& operator=(const HelpViewer&) = delete;
     ~HelpViewer();
@@ -81,6 +83,7 @@ public:
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     HWND hwnd_ = nullptr;
+    bool shows_ = true;
     std::vector<HelpRequest> requests_;
 };
 

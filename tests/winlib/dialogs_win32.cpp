@@ -189,7 +189,7 @@ bool choose_file(std::string_view caption, DWORD pid, std::string_view path, DWO
 
 // ---------------------------------------------------------------- help requests
 
-HelpViewer::HelpViewer() {
+HelpViewer::HelpViewer(bool shows) : shows_(shows) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -225,7 +225,7 @@ LRESULT CALLBACK HelpViewer::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     r.data = word(4) | static_cast<DWORD>(word(6)) << 16;
     for (size_t i = word(12); i < size && bytes[i]; ++i) r.file += static_cast<char>(bytes[i]);
     self->requests_.push_back(r);
-    return TRUE;
+    return self->shows_ ? TRUE : FALSE;
 }
 
 // ---------------------------------------------------------------- dialog checks

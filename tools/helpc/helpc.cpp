@@ -600,29 +600,47 @@ std::string html_page_name(const HelpSource& source, const Topic& topic) {
     return topic.name + ".html";
 }
 
+// The look of every page, inside the page: a page needs nothing from outside.
+// Laid out for the reader's own screen width (a phone's browser would
+// otherwise shrink a desktop's layout), with lines kept to a readable length
+// on a wide screen and long words (file names) broken rather than pushed out.
+constexpr char html_head[] =
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+    "<style>\n"
+    "body { font-family: sans-serif; line-height: 1.5; max-width: 40em; margin: 0 auto;"
+    " padding: 0.5em 1em 1em; overflow-wrap: break-word; }\n"
+    "h1 { font-size: 1.5em; line-height: 1.25; }\n"
+    "</style>\n";
+
 std::vector<HtmlPage> write_html_pages(const HelpSource& source) {
+    // A link names the target's page and the anchor of its topic there (the
+    // heading), as a jump in the help file names the topic.
     std::map<std::string, std::string> page_of;
     for (const Topic& t : source.topics) page_of[t.name] = html_page_name(source, t);
+    auto href = [&](const Topic& t) { return page_of[t.name] + "#" + t.name; };
+    std::map<std::string, const Topic*> topic_of;
+    for (const Topic& t : source.topics) topic_of[t.name] = &t;
     std::vector<HtmlPage> pages;
     for (const Topic& t : source.topics) {
-        std::string s =
-            "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>" +
-            html_escape(t.title) + " - " + html_escape(source.title) +
-            "</title>\n</head>\n<body>\n<h1>" + html_escape(t.title) + "</h1>\n";
+        std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"windows-1252\">\n";
+        s += html_head;
+        s += "<title>" + html_escape(t.title) + " - " + html_escape(source.title) +
+             "</title>\n</head>\n<body>\n<h1 id=\"" + t.name + "\">" + html_escape(t.title) +
+             "</h1>\n";
         for (const Paragraph& p : t.paragraphs) {
             s += "<p>";
             for (const Span& span : p) {
                 if (span.link.empty())
                     s += html_escape(span.text);
                 else
-                    s +=
-                        "<a href=\"" + page_of[span.link] + "\">" + html_escape(span.text) + "</a>";
+                    s += "<a href=\"" + href(*topic_of[span.link]) + "\">" +
+                         html_escape(span.text) + "</a>";
             }
             s += "</p>\n";
         }
         if (&t != &source.topics.front())
-            s += "<p><a href=\"index.html\">" + html_escape(source.topics.front().title) +
-                 "</a></p>\n";
+            s += "<p><a href=\"" + href(source.topics.front()) + "\">" +
+                 html_escape(source.topics.front().title) + "</a></p>\n";
         s += "</body>\n</html>\n";
         pages.push_back({page_of[t.name], s});
     }

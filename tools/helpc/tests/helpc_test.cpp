@@ -455,7 +455,7 @@ TEST(HelpCompiler, MalformedSourcesAreRefusedAtTheirLine) {
     EXPECT_EQ(r.error.line, 4);
 }
 
-TEST(HelpCompiler, HtmlPagesOnePerTopicLinkedByFileName) {
+TEST(HelpCompiler, HtmlPagesOnePerTopicLinkedByFileNameAndAnchor) {
     const helpc::ParseResult parsed = helpc::parse_help_source(
         "help Links\ntopic contents - Contents\nSee [[first|a <b> & c]].\ntopic first 41001 "
         "First\nx\n"
@@ -466,10 +466,13 @@ TEST(HelpCompiler, HtmlPagesOnePerTopicLinkedByFileName) {
     EXPECT_EQ(pages[0].file_name, "index.html");
     EXPECT_EQ(pages[1].file_name, "41001.html");
     EXPECT_EQ(pages[2].file_name, "loose.html");
-    EXPECT_NE(pages[0].text.find("<a href=\"41001.html\">a &lt;b&gt; &amp; c</a>"),
+    // A link names the page and the topic's anchor there, its heading.
+    EXPECT_NE(pages[0].text.find("<a href=\"41001.html#first\">a &lt;b&gt; &amp; c</a>"),
               std::string::npos);
-    EXPECT_NE(pages[1].text.find("<h1>First</h1>"), std::string::npos);
-    EXPECT_NE(pages[1].text.find("<a href=\"index.html\">Contents</a>"), std::string::npos);
+    EXPECT_NE(pages[1].text.find("<h1 id=\"first\">First</h1>"), std::string::npos);
+    EXPECT_NE(pages[1].text.find("<a href=\"index.html#contents\">Contents</a>"),
+              std::string::npos);
+    EXPECT_NE(pages[2].text.find("<title>Loose - Links</title>"), std::string::npos);
 }
 
 // The programs' own help texts: every context number a program asks for
