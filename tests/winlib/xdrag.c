@@ -212,6 +212,21 @@ static int wait_message(const char* type, long bound_ms, XClientMessageEvent* ou
     }
 }
 
+/* A window can go while the drag looks at it (the request about it then
+ * fails and is taken as "not there"); Xlib's own handlers would end the
+ * program with the exit status of a refusal. */
+static int ignore_error(Display* d, XErrorEvent* e) {
+    (void)d;
+    (void)e;
+    return 0;
+}
+
+static int lost_display(Display* d) {
+    (void)d;
+    fprintf(stderr, "xdrag: the X display went away\n");
+    exit(2);
+}
+
 /* A time stamp of the server: the time of a property change of our own. */
 static Time server_time(void) {
     XSelectInput(display, source, PropertyChangeMask);
@@ -243,6 +258,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "xdrag: no X display\n");
         return 2;
     }
+    XSetErrorHandler(ignore_error);
+    XSetIOErrorHandler(lost_display);
     Window root = DefaultRootWindow(display);
     source = XCreateWindow(display, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, NULL);
     const Time start = server_time();
