@@ -341,10 +341,22 @@ TEST_F(AddFiles, FilesDraggedFromTheXDesktopOntoTheMenusPommickIconJoinTheMenu) 
     // The icon's place is the centre of its image.
     const XDragOutcome out = x_drag_files({300, 300}, {one, two});
     EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
-    expect_until([&] { return ini_text(m.name, "Icon Order") == "ABC"; }, "Icon Order ABC",
-                 [&] { return "Icon Order " + ini_text(m.name, "Icon Order"); });
+    // The menu program that Pommick started has written everything once it
+    // has ended.
+    auto menu_program_runs = [] {
+        for (DWORD pid : process_ids())
+            if (upper(process_name(pid)) == "VIMBREL.EXE") return true;
+        return false;
+    };
+    expect_until([&] { return ini_text(m.name, "Icon Order") == "ABC" && !menu_program_runs(); },
+                 "Icon Order ABC, the menu program ended",
+                 [&] {
+                     return "Icon Order " + ini_text(m.name, "Icon Order") +
+                            (menu_program_runs() ? ", the menu program runs" : "");
+                 });
     EXPECT_EQ(ini_text(m.name, "NumIcons"), "3");
-    EXPECT_TRUE(same_path(icon_text(m.name, 'B'), one)) << icon_text(m.name, 'B');
+    EXPECT_TRUE(same_path(icon_text(m.name, 'B'), one))
+        << icon_text(m.name, 'B') << " is not " << one;
     // A name with a blank comes in its short form, so that it stays one name
     // on the command line.
     char full[MAX_PATH] = "";

@@ -385,8 +385,10 @@ TEST_F(Pommick, TheSettingsWindowRenamesAnIconAndShowsOrHidesItsCaption) {
     // Nothing is written before Save.
     EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Menu from ProgMan group");
     ASSERT_TRUE(click_button(settings, pommick_save_settings));
-    EXPECT_TRUE(expect_until([&] { return pommick_ini_text("Icon0", "Caption") == "Games"; },
-                             "the new caption saved"));
+    // The icons are written in their order: the second one's key last.
+    EXPECT_TRUE(expect_until([&] { return pommick_ini_text("Icon1", "ShowCaption") == "0"; },
+                             "the second icon's hidden caption saved"));
+    EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Games");
     EXPECT_EQ(pommick_ini_text("Icon0", "ShowCaption"), "1");
     EXPECT_EQ(pommick_ini_text("Icon0", "Arguments"), "%s \"Games\"");
     EXPECT_EQ(pommick_ini_text("Icon0", "Locked"), "1");
