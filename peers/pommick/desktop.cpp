@@ -127,6 +127,14 @@ std::string icon_caption(const DesktopIcon& icon) {
     return slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
+std::string caption_from_field(std::string_view typed) {
+    typed = typed.substr(0, typed.find_first_of(std::string_view("\r\n\0", 3)));
+    const std::size_t first = typed.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = typed.find_last_not_of(" \t");
+    return std::string(typed.substr(first, last - first + 1));
+}
+
 std::string dropped_list(const std::vector<std::string>& names) {
     std::string out;
     // A name with a blank is quoted: unquoted it would reach the program as

@@ -57,6 +57,12 @@ void set_icon_int(DesktopIcon& icon, std::string_view key, int value);
 // "Executable".
 std::string icon_caption(const DesktopIcon& icon);
 
+// A caption as typed into the settings window, as it is kept: up to the
+// first line break (a value of the file holds none), without the blanks at
+// its ends (a read of the file drops them). Empty: the icon is captioned
+// with its program's file name.
+std::string caption_from_field(std::string_view typed);
+
 // The dropped files as they stand in place of "%s": the names separated by
 // one blank (no blank before the first or after the last).
 std::string dropped_list(const std::vector<std::string>& names);

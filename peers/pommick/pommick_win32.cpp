@@ -1,8 +1,9 @@
 // POMMICK.EXE: a desktop of icons, each a small window that starts its
 // program when pressed. The icons come from POMMICK.INI in the Windows
-// directory; the settings window saves them back (command 305), ends the
-// program (306) or just closes (1). A second start makes the running one
-// show its settings window and ends.
+// directory; the settings window renames an icon and shows or hides its
+// caption, saves them back (command 305), ends the program (306) or just
+// closes (1). The right button on an icon, or a second start, shows the
+// settings window (a second start then ends).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -76,6 +77,7 @@ struct Program {
     HINSTANCE instance = nullptr;
     HWND main = nullptr;
     HWND settings = nullptr;
+    std::size_t chosen = 0;  // the icon the settings window works on (into desktop.icons)
     HFONT font = nullptr;
     Desktop desktop;
     std::vector<std::unique_ptr<IconWindow>> icons;
@@ -294,7 +296,7 @@ void on_drop(IconWindow& w, HDROP drop) {
     start_icon(w, dropped_list(names));
 }
 
-void show_settings();
+void show_settings(std::optional<std::size_t> icon);
 
 LRESULT CALLBACK icon_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
@@ -325,7 +327,7 @@ LRESULT CALLBACK icon_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         w->press = IconWindow::Press::None;
         return 0;
     case WM_RBUTTONUP:
-        show_settings();
+        show_settings(w->index);
         return 0;
     case WM_DROPFILES:
         on_drop(*w, reinterpret_cast<HDROP>(wp));
@@ -340,48 +342,123 @@ LRESULT CALLBACK icon_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 int clamp_position(int v) { return std::clamp(v, -position_limit, position_limit); }
 
+// The window's size from the icon's keys: the image, and the caption under
+// it when it is shown.
+void size_icon(IconWindow& w) {
+    const DesktopIcon& icon = g.desktop.icons[w.index];
+    w.show_caption = icon_int(icon, pommick_show_caption_key, 1) != 0;
+    w.width = w.image_size + 2 * icon_pad;
+    w.height = w.image_size + 2 * icon_pad;
+    if (!w.show_caption) return;
+    const std::string caption = icon_caption(icon);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, g.font);
+    RECT text{0, 0, 0, 0};
+    DrawTextA(dc, caption.empty() ? " " : caption.c_str(),
+              caption.empty() ? 1 : static_cast<int>(caption.size()), &text,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    w.width = std::clamp(static_cast<int>(text.right) + 2 * icon_pad, w.width, caption_max_width);
+    w.height += text.bottom + icon_pad;
+}
+
+// The window's top-left corner: the icon's place is the centre of its image.
+POINT icon_corner(const IconWindow& w) {
+    const DesktopIcon& icon = g.desktop.icons[w.index];
+    return {
+        clamp_position(icon_int(icon, pommick_x_pos_key, 0)) - w.image_left() - w.image_size / 2,
+        clamp_position(icon_int(icon, pommick_y_pos_key, 0)) - icon_pad - w.image_size / 2};
+}
+
 void create_icon_window(std::size_t index) {
     const DesktopIcon& icon = g.desktop.icons[index];
     auto w = std::make_unique<IconWindow>();
     w->index = index;
     w->locked = icon_int(icon, pommick_locked_key, 0) != 0;
-    w->show_caption = icon_int(icon, pommick_show_caption_key, 1) != 0;
     w->image_size = GetSystemMetrics(SM_CXICON);
     w->image = make_image(icon, w->image_size);
-    w->width = w->image_size + 2 * icon_pad;
-    w->height = w->image_size + 2 * icon_pad;
-    if (w->show_caption) {
-        const std::string caption = icon_caption(icon);
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, g.font);
-        RECT text{0, 0, 0, 0};
-        DrawTextA(dc, caption.empty() ? " " : caption.c_str(),
-                  caption.empty() ? 1 : static_cast<int>(caption.size()), &text,
-                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-        w->width =
-            std::clamp(static_cast<int>(text.right) + 2 * icon_pad, w->width, caption_max_width);
-        w->height += text.bottom + icon_pad;
-    }
-    const int x =
-        clamp_position(icon_int(icon, pommick_x_pos_key, 0)) - w->image_left() - w->image_size / 2;
-    const int y =
-        clamp_position(icon_int(icon, pommick_y_pos_key, 0)) - icon_pad - w->image_size / 2;
-    HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, icon_class, icon_caption(icon).c_str(), WS_POPUP,
-                                x, y, w->width, w->height, g.main, nullptr, g.instance, w.get());
+    size_icon(*w);
+    const POINT at = icon_corner(*w);
+    HWND hwnd =
+        CreateWindowExA(WS_EX_TOOLWINDOW, icon_class, icon_caption(icon).c_str(), WS_POPUP, at.x,
+                        at.y, w->width, w->height, g.main, nullptr, g.instance, w.get());
     if (!hwnd) return;
     if (icon_int(icon, pommick_accept_files_key, 0) == 1) DragAcceptFiles(hwnd, TRUE);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     g.icons.push_back(std::move(w));
 }
 
+// After a change of the icon's caption or its showing: the window's title,
+// size and picture anew, its image's centre where it was.
+void refresh_icon_window(std::size_t index) {
+    for (auto& w : g.icons) {
+        if (w->index != index || !w->hwnd) continue;
+        size_icon(*w);
+        const POINT at = icon_corner(*w);
+        SetWindowTextA(w->hwnd, icon_caption(g.desktop.icons[index]).c_str());
+        SetWindowPos(w->hwnd, nullptr, at.x, at.y, w->width, w->height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(w->hwnd, nullptr, TRUE);
+    }
+}
+
 // ---------------------------------------------------------------- settings window
 
-void show_settings() {
+// The controls that work on the chosen icon, shown with its values; all
+// of them are off when there is no icon.
+void show_chosen_icon(HWND dialog) {
+    const bool any = g.chosen < g.desktop.icons.size();
+    for (int id : {IDC_ICON_LIST, IDC_ICON_CAPTION, IDC_RENAME_ICON, IDC_SHOW_CAPTION})
+        EnableWindow(GetDlgItem(dialog, id), any);
+    if (!any) {
+        SetDlgItemTextA(dialog, IDC_ICON_CAPTION, "");
+        CheckDlgButton(dialog, IDC_SHOW_CAPTION, BST_UNCHECKED);
+        return;
+    }
+    const DesktopIcon& icon = g.desktop.icons[g.chosen];
+    SendDlgItemMessageA(dialog, IDC_ICON_LIST, CB_SETCURSEL, g.chosen, 0);
+    SetDlgItemTextA(dialog, IDC_ICON_CAPTION, icon_text(icon, pommick_caption_key).c_str());
+    CheckDlgButton(dialog, IDC_SHOW_CAPTION,
+                   icon_int(icon, pommick_show_caption_key, 1) != 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// The list names every icon as it is captioned, in the order of the file.
+void fill_icon_list(HWND dialog) {
+    HWND list = GetDlgItem(dialog, IDC_ICON_LIST);
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    for (const DesktopIcon& icon : g.desktop.icons)
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(icon_caption(icon).c_str()));
+}
+
+// Shown for `icon` when one is given, else for the icon chosen before.
+void show_settings(std::optional<std::size_t> icon) {
     if (!g.settings) return;
+    if (icon) g.chosen = *icon;
+    if (g.chosen >= g.desktop.icons.size()) g.chosen = 0;
+    fill_icon_list(g.settings);
+    show_chosen_icon(g.settings);
     ShowWindow(g.settings, SW_SHOWNORMAL);
     SetForegroundWindow(g.settings);
+}
+
+void rename_chosen_icon(HWND dialog) {
+    if (g.chosen >= g.desktop.icons.size()) return;
+    HWND field = GetDlgItem(dialog, IDC_ICON_CAPTION);
+    std::string typed(static_cast<std::size_t>(GetWindowTextLengthA(field)) + 1, '\0');
+    typed.resize(static_cast<std::size_t>(
+        GetWindowTextA(field, typed.data(), static_cast<int>(typed.size()))));
+    set_icon_text(g.desktop.icons[g.chosen], pommick_caption_key, caption_from_field(typed));
+    refresh_icon_window(g.chosen);
+    fill_icon_list(dialog);
+    show_chosen_icon(dialog);
+}
+
+void show_chosen_caption(HWND dialog) {
+    if (g.chosen >= g.desktop.icons.size()) return;
+    set_icon_int(g.desktop.icons[g.chosen], pommick_show_caption_key,
+                 IsDlgButtonChecked(dialog, IDC_SHOW_CAPTION) == BST_CHECKED ? 1 : 0);
+    refresh_icon_window(g.chosen);
 }
 
 void end_pommick() {
@@ -406,25 +483,49 @@ void save_settings(HWND dialog) {
         tell(dialog, "Pommick could not save its settings to POMMICK.INI.");
 }
 
+INT_PTR on_settings_command(HWND dialog, int id, int code) {
+    switch (id) {
+    case IDC_ICON_LIST:
+        if (code != CBN_SELCHANGE) return FALSE;
+        if (const LRESULT k = SendDlgItemMessageA(dialog, IDC_ICON_LIST, CB_GETCURSEL, 0, 0);
+            k != CB_ERR)
+            g.chosen = static_cast<std::size_t>(k);
+        show_chosen_icon(dialog);
+        return TRUE;
+    case IDC_ICON_CAPTION:
+        // Enter in the caption field renames; elsewhere it closes the window.
+        if (code == EN_SETFOCUS) SendMessageA(dialog, DM_SETDEFID, IDC_RENAME_ICON, 0);
+        if (code == EN_KILLFOCUS) SendMessageA(dialog, DM_SETDEFID, IDC_CLOSE_SETTINGS, 0);
+        return FALSE;
+    }
+    if (code != BN_CLICKED) return FALSE;
+    switch (id) {
+    case IDC_RENAME_ICON:
+        rename_chosen_icon(dialog);
+        return TRUE;
+    case IDC_SHOW_CAPTION:
+        show_chosen_caption(dialog);
+        return TRUE;
+    case IDC_SAVE_SETTINGS:
+        save_settings(dialog);
+        return TRUE;
+    case IDC_EXIT_POMMICK:
+        end_pommick();
+        return TRUE;
+    case IDC_CLOSE_SETTINGS:
+    case IDCANCEL:
+        ShowWindow(dialog, SW_HIDE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 INT_PTR CALLBACK settings_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
         return TRUE;
     case WM_COMMAND:
-        if (HIWORD(wp) != BN_CLICKED) return FALSE;
-        switch (LOWORD(wp)) {
-        case IDC_SAVE_SETTINGS:
-            save_settings(dialog);
-            return TRUE;
-        case IDC_EXIT_POMMICK:
-            end_pommick();
-            return TRUE;
-        case IDC_CLOSE_SETTINGS:
-        case IDCANCEL:
-            ShowWindow(dialog, SW_HIDE);
-            return TRUE;
-        }
-        return FALSE;
+        return on_settings_command(dialog, LOWORD(wp), HIWORD(wp));
     case WM_CLOSE:
         ShowWindow(dialog, SW_HIDE);
         return TRUE;
@@ -437,7 +538,7 @@ INT_PTR CALLBACK settings_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
 LRESULT CALLBACK main_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case show_settings_message:
-        show_settings();
+        show_settings(std::nullopt);
         return reinterpret_cast<LRESULT>(g.settings);
     case WM_CLOSE:
         end_pommick();

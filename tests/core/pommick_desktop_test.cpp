@@ -189,5 +189,20 @@ TEST(PommickDesktop, CaptionIsTheCaptionKeyOrTheProgramsFileName) {
     EXPECT_EQ(directory_of("\\A.EXE"), "\\");
 }
 
+TEST(PommickDesktop, ATypedCaptionIsKeptUpToItsLineBreakWithoutBlanksAtItsEnds) {
+    const struct {
+        std::string typed, kept;
+    } cases[] = {
+        {"Games", "Games"},
+        {"  Two  words\t", "Two  words"},
+        {"Games\r\nNumIcons=0", "Games"},
+        {"Tools\nmore", "Tools"},
+        {std::string("Cut\0here", 8), "Cut"},
+        {" \t ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(caption_from_field(c.typed), c.kept) << c.typed;
+}
+
 }  // namespace
 }  // namespace pommick

@@ -15,6 +15,7 @@
 #include "tests/core/icon_fixtures.h"
 #include "tests/e2e/menu_fixture.h"
 #include "tests/e2e/peer_fixture.h"
+#include "tests/e2e/pommick_fixture.h"
 #include "tests/winlib/dialogs.h"
 
 namespace e2e {
@@ -349,6 +350,54 @@ TEST_F(AddFiles, TheConfirmationDecides) {
         EXPECT_EQ(ini_text(m.name, "NumIcons"), c.added ? "2" : "1");
         EXPECT_EQ(icon_text(m.name, 'B'), c.added ? vimbrel() : absent);
     }
+}
+
+// Under Wine, files dragged from a file manager of the X desktop onto a
+// menu's icon of our Pommick arrive as the platform's drop: Pommick starts
+// the menu program with them in place of %s, and they join the menu.
+TEST_F(AddFiles, FilesDraggedFromTheXDesktopOntoTheMenusPommickIconJoinTheMenu) {
+    Menu m;
+    m.preferences = no_confirmation;
+    m.icons = {{"C:\\FIRST.EXE"}};
+    ASSERT_TRUE(write_menu(m));
+    const std::string one = make_file("ONE.ZZQ"), two = make_file("two words.zzq");
+    ASSERT_TRUE(
+        write_file(pommick_ini_path(), pommick_text({{{"Caption", m.name},
+                                                      {"Executable", vimbrel()},
+                                                      {"Arguments", "%s " + in_quotes(m.name)},
+                                                      {"AcceptFiles", "1"},
+                                                      {"Locked", "1"},
+                                                      {"XPos", "300"},
+                                                      {"YPos", "300"}}})));
+    Process pommick = start_program("POMMICK.EXE");
+    ASSERT_TRUE(pommick) << "POMMICK.EXE did not start: " << pommick.start_error();
+    ASSERT_TRUE(expect_until([&] { return pommick_up(pommick.pid()); }, "Pommick's icons up"));
+    ASSERT_TRUE(expect_window(pommick_icon_class, m.name, pommick.pid()));
+
+    // The icon's place is the centre of its image.
+    const XDragOutcome out = x_drag_files({300, 300}, {one, two});
+    EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
+    // The menu program that Pommick started has written everything once it
+    // has ended.
+    auto menu_program_runs = [] {
+        for (DWORD pid : process_ids())
+            if (upper(process_name(pid)) == "VIMBREL.EXE") return true;
+        return false;
+    };
+    expect_until([&] { return ini_text(m.name, "Icon Order") == "ABC" && !menu_program_runs(); },
+                 "Icon Order ABC, the menu program ended",
+                 [&] {
+                     return "Icon Order " + ini_text(m.name, "Icon Order") +
+                            (menu_program_runs() ? ", the menu program runs" : "");
+                 });
+    EXPECT_EQ(ini_text(m.name, "NumIcons"), "3");
+    EXPECT_TRUE(same_path(icon_text(m.name, 'B'), one))
+        << icon_text(m.name, 'B') << " is not " << one;
+    // A name with a blank comes in its short form, so that it stays one name
+    // on the command line.
+    char full[MAX_PATH] = "";
+    GetLongPathNameA(icon_text(m.name, 'C').c_str(), full, MAX_PATH);
+    EXPECT_TRUE(same_path(full, two)) << icon_text(m.name, 'C');
 }
 
 // ---------------------------------------------------------------- the open menu

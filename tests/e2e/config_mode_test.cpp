@@ -382,6 +382,24 @@ TEST_F(ConfigMode, FilesDroppedOnAnIconGoInAtItsPlaceInReverseOrder) {
     done(false);
 }
 
+// Under Wine, files dragged from a file manager of the X desktop arrive as
+// the platform's drop: they become icons at the cell they were let go on.
+TEST_F(ConfigMode, FilesDraggedFromTheXDesktopBecomeIcons) {
+    Menu m = lettered("AB");
+    m.preferences = {{"ConfirmAddIcon", "0"}};
+    ASSERT_TRUE(write_menu(m));
+    ASSERT_TRUE(open_config(m));
+    const XDragOutcome out =
+        x_drag_files(cell_centre(m, 1), {"C:\\windows\\regedit.exe", "C:\\windows\\winhlp32.exe"});
+    EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
+    expect_ini("NumIcons", "4");
+    EXPECT_EQ(ini("Icon Order"), "ADCB");
+    // Wine names the files as the prefix's folders spell them.
+    EXPECT_EQ(upper(ini("Icon C")), "C:\\WINDOWS\\REGEDIT.EXE");
+    EXPECT_EQ(upper(ini("Icon D")), "C:\\WINDOWS\\WINHLP32.EXE");
+    done(false);
+}
+
 TEST_F(ConfigMode, DropsThatAddLessOrNothing) {
     const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::vector<std::string> thirty;

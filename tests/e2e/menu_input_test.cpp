@@ -458,6 +458,22 @@ TEST_F(MenuInput, StickyMenuPassesDroppedFilesToTheIcon) {
               in_quotes(peers_[1].exe()) + " -x " + f.one + " \"" + f.two + "\" ");
 }
 
+// Under Wine, files dragged from a file manager of the X desktop arrive as
+// the platform's drop: the same start as above.
+TEST_F(MenuInput, FilesDraggedFromTheXDesktopStartTheIconOfAStickyMenu) {
+    MenuSetup s;
+    s.preferences = {{"StickyMenus", "1"}};
+    s.icon_keys[1] = {{"Arguments", "-x"}};
+    write(s);
+    ASSERT_TRUE(open());
+    const DroppedFiles f = make_files(dir_);
+    const XDragOutcome out = x_drag_files(cell_centre(2), {f.one, f.two});
+    EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
+    expect_outcome(2);
+    EXPECT_EQ(record_value(peers_[1], "cmdline="),
+              in_quotes(peers_[1].exe()) + " -x " + f.one + " \"" + f.two + "\" ");
+}
+
 TEST_F(MenuInput, DropsTheIconDoesNotAcceptOrOnTheConfigIconStartNothing) {
     MenuSetup s;
     s.preferences = {{"StickyMenus", "1"}};
@@ -499,6 +515,9 @@ TEST_F(MenuInput, MenuWithoutStickyMenusTakesNoDrops) {
     const DroppedFiles f = make_files(dir_);
     EXPECT_FALSE(drop_files(menu_window_, cell_client_centre(menu_, 2), {f.one}))
         << "the menu took the drop";
+    // A drag of the X display is declined at the point.
+    const XDragOutcome out = x_drag_files(cell_centre(2), {f.one});
+    EXPECT_EQ(out.result, XDrop::Refused) << out.report;
     ASSERT_TRUE(activate(menu_window_));
     ASSERT_TRUE(key(VK_ESCAPE));
     expect_outcome(0);

@@ -317,6 +317,86 @@ TEST_F(Pommick, SecondStartShowsTheSettingsWindowAsTheActiveWindowAndEnds) {
     EXPECT_TRUE(p.running());
 }
 
+// A migration leaves a new menu's icon captioned "Menu from ProgMan group",
+// with the caption hidden: the settings window, opened by the right button on
+// the icon, gives it the menu's name and shows it; another icon's caption is
+// hidden; Save writes both, every other key as it was.
+TEST_F(Pommick, TheSettingsWindowRenamesAnIconAndShowsOrHidesItsCaption) {
+    ASSERT_TRUE(
+        write_file(pommick_ini_path(), pommick_text({{{"Caption", "Menu from ProgMan group"},
+                                                      {"Executable", "C:\\V\\VIMBREL.EXE"},
+                                                      {"Arguments", "%s \"Games\""},
+                                                      {"IconFrom", icon_file_},
+                                                      {"XPos", "300"},
+                                                      {"YPos", "300"},
+                                                      {"Locked", "1"},
+                                                      {"ShowCaption", "0"}},
+                                                     {{"Caption", "Editor"},
+                                                      {"Executable", "C:\\E\\EDIT.EXE"},
+                                                      {"IconFrom", icon_file_},
+                                                      {"XPos", "500"},
+                                                      {"YPos", "300"}}})));
+    Process p = start(2);
+    HWND menu_icon = icon(p, "Menu from ProgMan group");
+    HWND editor = icon(p, "Editor");
+    ASSERT_TRUE(menu_icon && editor);
+    ASSERT_FALSE(shows_white_below_image(menu_icon)) << "a hidden caption is shown";
+    ASSERT_TRUE(expect_until([&] { return shows_white_below_image(editor); }, "Editor's caption"));
+
+    ASSERT_TRUE(click({300, 300}, Button::Right));
+    HWND settings = pommick_settings_window(p.pid());
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(expect_until([&] { return IsWindowVisible(settings) != FALSE; },
+                             "the settings window shown by the right button"));
+    HWND list = GetDlgItem(settings, 103), field = GetDlgItem(settings, 105),
+         shown = GetDlgItem(settings, 107);
+    ASSERT_TRUE(list && field && shown) << "the icon list, caption field or check box is missing";
+    EXPECT_EQ(window_title(list), "Menu from ProgMan group");
+    EXPECT_EQ(window_title(field), "Menu from ProgMan group");
+    EXPECT_EQ(SendMessageA(shown, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    // Typed over, then Enter in the field: the icon is renamed, and the
+    // window stays for more.
+    ASSERT_TRUE(click(rect_centre(window_rect(field))));
+    ASSERT_TRUE(key(VK_END));
+    ASSERT_TRUE(key(VK_HOME, mod_shift));
+    ASSERT_TRUE(type_text("Games"));
+    ASSERT_TRUE(key(VK_RETURN));
+    ASSERT_TRUE(expect_until([&] { return window_title(menu_icon) == "Games"; }, "the icon renamed",
+                             [&] { return window_title(menu_icon); }));
+    EXPECT_TRUE(IsWindowVisible(settings)) << "Enter in the caption field closed the window";
+    EXPECT_EQ(window_title(list), "Games");
+    ASSERT_TRUE(click(rect_centre(window_rect(shown))));
+    EXPECT_TRUE(expect_until([&] { return shows_white_below_image(menu_icon); },
+                             "the renamed icon's caption shown"));
+    // The image stays where it was.
+    EXPECT_EQ(image_rect(menu_icon).value_or(RECT{}).left, 300 - icon_size / 2);
+
+    // The other icon, chosen by the keys: its caption hidden.
+    ASSERT_TRUE(key('I', mod_alt));
+    ASSERT_TRUE(key(VK_DOWN));
+    EXPECT_TRUE(expect_until([&] { return window_title(field) == "Editor"; }, "Editor chosen",
+                             [&] { return window_title(field); }));
+    EXPECT_EQ(SendMessageA(shown, BM_GETCHECK, 0, 0), BST_CHECKED);
+    ASSERT_TRUE(click(rect_centre(window_rect(shown))));
+    EXPECT_TRUE(
+        expect_until([&] { return !shows_white_below_image(editor); }, "Editor's caption hidden"));
+
+    // Nothing is written before Save.
+    EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Menu from ProgMan group");
+    ASSERT_TRUE(click_button(settings, pommick_save_settings));
+    // The icons are written in their order: the second one's key last.
+    EXPECT_TRUE(expect_until([&] { return pommick_ini_text("Icon1", "ShowCaption") == "0"; },
+                             "the second icon's hidden caption saved"));
+    EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Games");
+    EXPECT_EQ(pommick_ini_text("Icon0", "ShowCaption"), "1");
+    EXPECT_EQ(pommick_ini_text("Icon0", "Arguments"), "%s \"Games\"");
+    EXPECT_EQ(pommick_ini_text("Icon0", "Locked"), "1");
+    EXPECT_EQ(pommick_ini_text("Icon1", "Caption"), "Editor");
+    EXPECT_EQ(pommick_ini_text("Icon1", "ShowCaption"), "0");
+    EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "2");
+}
+
 TEST_F(Pommick, WithoutAFileTheDesktopIsEmptyAndASaveWritesNoIcons) {
     ASSERT_FALSE(file_exists(pommick_ini_path()));
     Process p = start(0);

@@ -316,6 +316,37 @@ TEST_F(Winlib, AWindowThatTakesNoFilesRefusesTheDrop) {
     EXPECT_FALSE(drop_files(p.hwnd, {30, 40}, {"C:\\windows\\win.ini"}));
 }
 
+// A drag of the X display: Wine hands the files to the window as the
+// platform's drop, with their Windows names and the point in the window.
+TEST_F(Winlib, FilesDraggedOnTheXDisplayArriveAsADrop) {
+    const std::string dir = temp_dir() + "x drag's 100% #1";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::vector<std::string> files = {dir + "\\plain.txt", dir + "\\two words.txt"};
+    for (const std::string& f : files) ASSERT_TRUE(write_file(f, "x")) << f;
+    Probe p = start_probe();
+    ASSERT_TRUE(p.hwnd);
+    const XDragOutcome out = x_drag_files(p.screen({30, 40}), files);
+    EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
+    POINT at{};
+    GetCursorPos(&at);
+    EXPECT_EQ(at.x, p.screen({30, 40}).x);
+    EXPECT_EQ(at.y, p.screen({30, 40}).y);
+    const std::vector<std::string> want = {"drop 2 30 40 1", "file " + files[0],
+                                           "file " + files[1]};
+    expect_until([&] { return p.events(Probe::drops).size() >= want.size(); }, "the drop recorded");
+    EXPECT_EQ(p.events(Probe::drops), want);
+    for (const std::string& f : files) delete_file(f);
+    RemoveDirectoryA(dir.c_str());
+}
+
+TEST_F(Winlib, AWindowThatTakesNoFilesRefusesTheXDrag) {
+    Probe p = start_probe({200, 150, 500, 350}, false);
+    ASSERT_TRUE(p.hwnd);
+    const XDragOutcome out = x_drag_files(p.screen({30, 40}), {windows_dir() + "\\win.ini"});
+    EXPECT_EQ(out.result, XDrop::Refused) << out.report;
+    EXPECT_TRUE(p.events(Probe::drops).empty());
+}
+
 // ------------------------------------------------------------- the fixture
 
 // The first of a pair: this test leaves programs, held input and settings

@@ -262,6 +262,26 @@ struct XKeyGuard {
     bool release();
     ~XKeyGuard();
 };
+// Files dragged onto `screen` from a drag source of the X display, the way a
+// file manager of the X desktop drags them: the native helper xdrag beside
+// the tests speaks the X drag-and-drop protocol, offering the files' Unix
+// paths as text/uri-list, and Wine turns the drop into the platform's
+// (WM_DROPFILES, or an OLE drop on a registered drop target). The target is
+// the X window of the Wine window under the point (Innermost); Outermost
+// offers the drag where a file manager does, to the top-level X window
+// (under Wine's virtual desktop, the desktop's own), which Wine's desktop
+// then hands on. The pointer ends at `screen`. Dropped once the target has
+// taken the drop and said it is finished; Refused when it declined the files
+// at the point; Failed otherwise. `report` is what the drag source printed.
+enum class XDrop { Failed, Dropped, Refused };
+std::ostream& operator<<(std::ostream& os, XDrop d);
+enum class XDragTarget { Innermost, Outermost };
+struct XDragOutcome {
+    XDrop result = XDrop::Failed;
+    std::string report;
+};
+XDragOutcome x_drag_files(POINT screen, const std::vector<std::string>& paths,
+                          XDragTarget target = XDragTarget::Innermost);
 
 // ---------------------------------------------------------------- screen
 // A block of screen pixels as COLORREF values (0x00BBGGRR), row by row.
