@@ -1,10 +1,8 @@
 #include "menu/first_run.h"
 
-#include <vector>
-
 #include "common/desktop_icons.h"
+#include "common/kept_profile.h"
 #include "common/profile_text.h"
-#include "common/section_view.h"
 #include "common/settings_names.h"
 
 namespace vimbrel {
@@ -25,107 +23,6 @@ constexpr Seed seeds[] = {
     {single_click_launch_key, pommick_single_click_key, 0},
     {use_3d_key, pommick_ctl3d_key, 0},
     {icon_borders_key, pommick_icon_borders_key, 1},
-};
-
-// A profile whose changes can be taken back: before the first change of a
-// key it keeps the key's value, and before the first change in a section
-// that section's lines. Reads and changes go through to the file. Only a
-// change the file took is taken back: one it refused left it as it was, and
-// what was kept for it may come from a read that failed as well.
-class KeptProfile : public Profile {
-public:
-    explicit KeptProfile(Profile& inner) : inner_(inner) {}
-
-    std::string read_text(std::string_view s, std::string_view k, std::string_view def,
-                          std::size_t limit) override {
-        return inner_.read_text(s, k, def, limit);
-    }
-    int read_int(std::string_view s, std::string_view k, int def) override {
-        return inner_.read_int(s, k, def);
-    }
-    bool write_text(std::string_view s, std::string_view k, std::string_view v) override {
-        const std::size_t key = keep(s, k);
-        return taken(key, inner_.write_text(s, k, v));
-    }
-    bool delete_key(std::string_view s, std::string_view k) override {
-        const std::size_t key = keep(s, k);
-        return taken(key, inner_.delete_key(s, k));
-    }
-    bool delete_section(std::string_view s) override {
-        const SectionEntries before = sections_[section(s)].before;
-        std::vector<std::size_t> keys;
-        for (const SectionEntry& e : before) keys.push_back(keep(s, e.name));
-        const bool done = inner_.delete_section(s);
-        for (const std::size_t key : keys) taken(key, done);
-        return done;
-    }
-    std::vector<std::string> list_keys(std::string_view s) override { return inner_.list_keys(s); }
-    SectionEntries read_section(std::string_view s) override { return inner_.read_section(s); }
-
-    // Puts every changed key back as it was, the last changed first (a key
-    // that was not there is deleted), then deletes each section that held
-    // no line before and holds none again. A change the file refuses is
-    // passed over: the others are still put back.
-    void take_back() {
-        for (auto k = keys_.rbegin(); k != keys_.rend(); ++k) {
-            if (!k->taken) continue;
-            const std::string& s = sections_[k->section].name;
-            (void)(k->was ? inner_.write_text(s, k->name, *k->was) : inner_.delete_key(s, k->name));
-        }
-        for (const Section& in : sections_)
-            if (in.changed && in.before.empty() && inner_.read_section(in.name).empty())
-                (void)inner_.delete_section(in.name);
-        keys_.clear();
-        sections_.clear();
-    }
-
-private:
-    struct Section {
-        std::string name;
-        SectionEntries before;
-        bool changed = false;  // the file took a change in it
-    };
-    struct Key {
-        std::size_t section;             // in sections_
-        std::string name;
-        std::optional<std::string> was;  // as a key read gave it; none: not there
-        bool taken = false;              // the file took a change of it
-    };
-
-    // The section's place in sections_, its lines read at its first change.
-    std::size_t section(std::string_view s) {
-        for (std::size_t i = 0; i < sections_.size(); ++i)
-            if (same_profile_name(sections_[i].name, s)) return i;
-        sections_.push_back({std::string(s), inner_.read_section(s)});
-        return sections_.size() - 1;
-    }
-
-    // The key's place in keys_, its value kept at its first change.
-    std::size_t keep(std::string_view s, std::string_view k) {
-        const std::size_t at = section(s);
-        const Section& in = sections_[at];
-        for (std::size_t i = 0; i < keys_.size(); ++i)
-            if (keys_[i].section == at && same_profile_name(keys_[i].name, k)) return i;
-        // The first line of the name is the one key reads see; one without
-        // a value reads as absent.
-        std::optional<std::string> was;
-        for (const SectionEntry& e : in.before) {
-            if (!same_profile_name(e.name, k)) continue;
-            if (e.value) was = SectionView(in.before).text(k, "", profile_text_max);
-            break;
-        }
-        keys_.push_back({at, std::string(k), std::move(was)});
-        return keys_.size() - 1;
-    }
-
-    bool taken(std::size_t key, bool done) {
-        if (done) keys_[key].taken = sections_[keys_[key].section].changed = true;
-        return done;
-    }
-
-    Profile& inner_;
-    std::vector<Section> sections_;
-    std::vector<Key> keys_;
 };
 
 bool write_icon_image(Profile& pommick, const std::string& s, const SetupRecord& r,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/kept_profile.h"
 #include "common/settings_names.h"
 
 namespace vimbrel {
@@ -172,6 +173,20 @@ Change write_new_menu(Profile& p, std::string_view name, int expand, int x, int 
         write_int_key(p, name, origin_y_key, y);
     if (!ok) return Change::Failed;
     return add_menu_to_list(p, name) == Change::Made ? Change::Made : Change::Failed;
+}
+
+Change write_new_menu_and_icon(Profile& vimbrel_file, Profile& pommick_file, std::string_view name,
+                               int expand, const NewDesktopIcon& icon) {
+    KeptProfile vimbrel(vimbrel_file), pommick(pommick_file);
+    const Change appended = append_desktop_icon(pommick, icon).change;
+    if (appended == Change::None) return Change::None;
+    if (appended == Change::Made &&
+        write_new_menu(vimbrel, name, expand, icon.x, icon.y) == Change::Made)
+        return Change::Made;
+    // Taken back in the reverse order of the writes, as within each file.
+    vimbrel.take_back();
+    pommick.take_back();
+    return Change::Failed;
 }
 
 std::string menu_program_beside(std::string_view own_path) {

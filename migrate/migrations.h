@@ -100,6 +100,17 @@ NewDesktopIcon new_menu_desktop_icon(std::string_view utility_dir, std::string_v
 // "OriginY", then its entry in "Vimbrel menu list".
 [[nodiscard]] Change write_new_menu(Profile& p, std::string_view name, int expand, int x, int y);
 
+// The new menu's desktop icon appended to `pommick`, then the empty menu
+// written into `vimbrel` at the icon's point. Made only when both are
+// whole: at the first write that fails, every key either file took is put
+// back and the sections they made go, so no icon opens a missing menu and
+// no half menu stays listed (its name refused from then on), but for what
+// a file refuses to take back. None, and nothing written, when the desktop
+// holds no more icons.
+[[nodiscard]] Change write_new_menu_and_icon(Profile& vimbrel, Profile& pommick,
+                                             std::string_view name, int expand,
+                                             const NewDesktopIcon& icon);
+
 // The icon file field's start: VIMBREL.EXE beside the utility (the file
 // name of `own_path` replaced).
 std::string menu_program_beside(std::string_view own_path);

@@ -138,7 +138,8 @@ void add_group_items(HWND dialog, NewMenuDialog& d, const std::string& reply) {
     }
 }
 
-// Pommick has gone: the desktop icon, the menu, then the group's items.
+// Pommick has gone: the desktop icon and the menu, together or not at all,
+// then the group's items.
 void write_new_menu_now(HWND dialog, NewMenuDialog& d) {
     const std::string own = own_program_path();
     std::string dir = directory_of_path(own);
@@ -154,8 +155,7 @@ void write_new_menu_now(HWND dialog, NewMenuDialog& d) {
             end_migration(dialog, d, false);
             return;
         }
-        if (append_desktop_icon(d.pommick, icon).change != Change::Made ||
-            write_new_menu(d.vimbrel, d.name, d.expand, d.point.x, d.point.y) != Change::Made) {
+        if (write_new_menu_and_icon(d.vimbrel, d.pommick, d.name, d.expand, icon) != Change::Made) {
             show(dialog, migration_messages::new_menu_not_written);
             end_migration(dialog, d, false);
             return;

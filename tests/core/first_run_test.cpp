@@ -6,96 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "common/profile_file.h"
 #include "menu/first_run.h"
 #include "tests/core/profile_fixtures.h"
 
 namespace vimbrel {
 namespace {
 
-using testing_support::ScratchFile;
 using Changes = std::vector<std::string>;
-
-// How the change numbered `fail` (from 1) is refused, as a file that cannot
-// be written refuses it.
-enum class Refusal {
-    Alone,   // that change only
-    Held,    // its file refuses every change from then on, as one that
-             // another program holds open
-    Moment,  // that change only, and the reads just before it fail as well:
-             // a file held for a moment, and free again for what follows
-};
-
-// Both files' changes in one log, in the order they were made, each marked
-// with its file.
-struct Log {
-    Changes changes;
-    std::size_t fail = 0;
-    Refusal refusal = Refusal::Alone;
-    std::string refusing;  // the held file, once it refuses
-    bool take(const std::string& file, const std::string& change) {
-        if (changes.size() + 1 == fail && refusal == Refusal::Held) refusing = file;
-        const bool fails = changes.size() + 1 == fail || file == refusing;
-        changes.push_back(file + " " + change + (fails ? " (failed)" : ""));
-        return !fails;
-    }
-    // Reads answer as from a file that cannot be opened.
-    bool reads_fail() const { return refusal == Refusal::Moment && changes.size() + 1 == fail; }
-};
-
-class LoggedProfile : public Profile {
-public:
-    LoggedProfile(Profile& inner, Log& log, std::string file)
-        : inner_(inner), log_(log), file_(std::move(file)) {}
-
-    std::string read_text(std::string_view s, std::string_view k, std::string_view def,
-                          std::size_t limit) override {
-        if (log_.reads_fail()) return std::string(def.substr(0, limit));
-        return inner_.read_text(s, k, def, limit);
-    }
-    int read_int(std::string_view s, std::string_view k, int def) override {
-        return log_.reads_fail() ? def : inner_.read_int(s, k, def);
-    }
-    bool write_text(std::string_view s, std::string_view k, std::string_view v) override {
-        return log_.take(file_,
-                         "[" + std::string(s) + "] " + std::string(k) + "=" + std::string(v)) &&
-               inner_.write_text(s, k, v);
-    }
-    bool delete_key(std::string_view s, std::string_view k) override {
-        return log_.take(file_, "delete [" + std::string(s) + "] " + std::string(k)) &&
-               inner_.delete_key(s, k);
-    }
-    bool delete_section(std::string_view s) override {
-        return log_.take(file_, "delete [" + std::string(s) + "]") && inner_.delete_section(s);
-    }
-    std::vector<std::string> list_keys(std::string_view s) override {
-        if (log_.reads_fail()) return {};
-        return inner_.list_keys(s);
-    }
-    SectionEntries read_section(std::string_view s) override {
-        if (log_.reads_fail()) return {};
-        return inner_.read_section(s);
-    }
-
-private:
-    Profile& inner_;
-    Log& log_;
-    std::string file_;
-};
-
-struct Fixture {
-    Fixture(const std::string& vimbrel_text, const std::string& pommick_text)
-        : vimbrel_file(vimbrel_text),
-          pommick_file(pommick_text),
-          vimbrel_disk(vimbrel_file.path()),
-          pommick_disk(pommick_file.path()),
-          vimbrel(vimbrel_disk, log, "V"),
-          pommick(pommick_disk, log, "P") {}
-    ScratchFile vimbrel_file, pommick_file;
-    FileProfile vimbrel_disk, pommick_disk;
-    Log log;
-    LoggedProfile vimbrel, pommick;
-};
+using testing_support::Refusal;
+using Fixture = testing_support::LoggedFiles;
 
 const std::string own = "C:\\VBL\\VIMBREL.EXE";
 
@@ -195,7 +114,6 @@ TEST(NewMenu, AWriteThatFailsLeavesBothFilesAsTheyWere) {
     const std::size_t writes = write_order(true).size();
     for (const std::string& before : settings) {
         for (const Refusal refusal : {Refusal::Alone, Refusal::Held, Refusal::Moment}) {
-            const bool held = refusal == Refusal::Held;
             for (std::size_t fail = 1; fail <= writes; ++fail) {
                 SCOPED_TRACE(testing::Message()
                              << (before.empty() ? "no settings" : "settings") << ", refusal "
@@ -206,14 +124,10 @@ TEST(NewMenu, AWriteThatFailsLeavesBothFilesAsTheyWere) {
                 EXPECT_EQ(write_new_menu(f.vimbrel, f.pommick, games(true), 1, own),
                           Change::Failed);
                 ASSERT_GE(f.log.changes.size(), fail);
-                const std::string failed_file = f.log.changes[fail - 1].substr(0, 1);
-                bool took = false;  // the failed write's file took a change before it
-                for (std::size_t i = 0; i + 1 < fail; ++i)
-                    took |= f.log.changes[i].rfind(failed_file, 0) == 0;
-                if (!held || failed_file != "V" || !took) {
+                if (!f.log.held_after_a_change("V")) {
                     EXPECT_EQ(f.vimbrel_file.read(), before);
                 }
-                if (!held || failed_file != "P" || !took) {
+                if (!f.log.held_after_a_change("P")) {
                     EXPECT_EQ(f.pommick_file.read(), icons);
                 }
             }

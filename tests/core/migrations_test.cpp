@@ -345,6 +345,86 @@ TEST(NewMenu, TheDesktopIconInItsWriteOrder) {
             "write [General] NumIcons=3"}));
 }
 
+// The desktop icon, then the menu at the icon's point; nothing when the
+// desktop is full.
+TEST(NewMenu, TheIconThenTheMenuAtItsPoint) {
+    const NewDesktopIcon icon =
+        new_menu_desktop_icon("C:\\VB", "Tools", "C:\\VB\\VIMBREL.EXE", 1, 640, 480);
+    testing_support::LoggedFiles f("", "[General]\r\nNumIcons=1\r\n");
+    ASSERT_EQ(write_new_menu_and_icon(f.vimbrel, f.pommick, "Tools", 1004, icon), Change::Made);
+    ASSERT_EQ(f.log.changes.size(), 25u);
+    EXPECT_EQ(f.log.changes.front(), "P [Icon1] Caption=Menu from ProgMan group");
+    EXPECT_EQ(f.log.changes[17], "P [General] NumIcons=2");
+    EXPECT_EQ(f.log.changes[18], "V [Tools] Expand=1004");
+    EXPECT_EQ(f.vimbrel.read_int("Tools", "OriginX", 0), 640);
+    EXPECT_EQ(f.vimbrel.read_int("Tools", "OriginY", 0), 480);
+    EXPECT_EQ(f.log.changes.back(), "V [Vimbrel menu list] Menu 1=Tools");
+
+    testing_support::LoggedFiles full("", "[General]\r\nNumIcons=4096\r\n");
+    EXPECT_EQ(write_new_menu_and_icon(full.vimbrel, full.pommick, "Tools", 1004, icon),
+              Change::None);
+    EXPECT_TRUE(full.log.changes.empty());
+}
+
+// Each write refused in turn, in each way: neither file keeps anything of
+// the icon or the menu, but what a held file took before it was held. The
+// settings hold a stale entry past the list's count, and nothing at all;
+// the desktop holds a stale icon past its count or not. The stale icon's
+// section, which the new icon's replaces, comes back with its keys in
+// another order.
+TEST(NewMenu, AFailedWriteOfTheIconOrTheMenuLeavesBothFilesAsTheyWere) {
+    using testing_support::key_reads;
+    using testing_support::LoggedFiles;
+    using testing_support::Refusal;
+    const std::string settings[] = {
+        "",
+        "[Preferences]\r\nUse3D=0\r\n[Vimbrel menu list]\r\nNumMenus=1\r\nMenu 1=A\r\n"
+        "Menu 2=Stale\r\n[A]\r\nExpand=1003\r\nOriginX=5\r\n",
+    };
+    const std::string icons =
+        "[General]\r\nNumIcons=2\r\nCtl3d=1\r\n[Icon0]\r\nExecutable=C:\\ED.EXE\r\n"
+        "[Icon1]\r\nExecutable=C:\\VB\\VIMBREL.EXE\r\nArguments=%s \"A\"\r\n";
+    const struct {
+        std::string text;
+        bool same_bytes;
+    } desktops[] = {{icons, true}, {icons + "[Icon2]\r\nCaption=Stale\r\nWobble=own\r\n", false}};
+    const NewDesktopIcon icon =
+        new_menu_desktop_icon("C:\\VB", "Games", "C:\\ICONS\\CARDS.ICO", 3, 70, 90);
+    for (const std::string& before : settings) {
+        for (const auto& desktop : desktops) {
+            const std::size_t writes = [&] {
+                LoggedFiles f(before, desktop.text);
+                EXPECT_EQ(write_new_menu_and_icon(f.vimbrel, f.pommick, "Games", 1003, icon),
+                          Change::Made);
+                return f.log.changes.size();
+            }();
+            for (const Refusal refusal : {Refusal::Alone, Refusal::Held, Refusal::Moment}) {
+                for (std::size_t fail = 1; fail <= writes; ++fail) {
+                    SCOPED_TRACE(testing::Message()
+                                 << (before.empty() ? "no settings" : "settings")
+                                 << (desktop.same_bytes ? "" : ", a stale icon") << ", refusal "
+                                 << static_cast<int>(refusal) << ", write " << fail);
+                    LoggedFiles f(before, desktop.text);
+                    f.log.fail = fail;
+                    f.log.refusal = refusal;
+                    EXPECT_EQ(write_new_menu_and_icon(f.vimbrel, f.pommick, "Games", 1003, icon),
+                              Change::Failed);
+                    ASSERT_GE(f.log.changes.size(), fail);
+                    if (!f.log.held_after_a_change("V")) {
+                        EXPECT_EQ(f.vimbrel_file.read(), before);
+                    }
+                    if (f.log.held_after_a_change("P")) continue;
+                    if (desktop.same_bytes) {
+                        EXPECT_EQ(f.pommick_file.read(), desktop.text);
+                    } else {
+                        EXPECT_EQ(key_reads(f.pommick_file.read()), key_reads(desktop.text));
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(NewMenu, TheMenuProgramBesideTheUtility) {
     EXPECT_EQ(menu_program_beside("C:\\VB\\VLMIGRAT.EXE"), "C:\\VB\\VIMBREL.EXE");
     EXPECT_EQ(menu_program_beside("VLMIGRAT.EXE"), "VIMBREL.EXE");

@@ -553,25 +553,6 @@ TEST_F(FirstRun, AWaitClosedByAnotherProgramStillEndsAndPommickStartsAgain) {
         "Pommick started again"));
 }
 
-// A file another program holds open without sharing it, for as long as
-// this lives.
-class HeldFile {
-public:
-    explicit HeldFile(const std::string& path)
-        : h_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-    ~HeldFile() { release(); }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool held() const { return h_ != INVALID_HANDLE_VALUE; }
-    void release() {
-        if (held()) CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE h_;
-};
-
 // POMMICK.INI cannot be written while the new menu is: the setup says so,
 // neither file keeps anything of the new menu, and once the file is free the
 // same name is taken.

@@ -706,6 +706,55 @@ TEST_F(NewMenu, AGroupOfThirtyGivesTwentySixIconsAndOneFullMessage) {
     EXPECT_TRUE(pommick_processes().empty());
 }
 
+// VIMBREL.INI cannot be written when the new menu is (another program holds
+// it open without sharing it), after the desktop icon was appended: the
+// utility says so, the icon goes again, both files are as they were, and
+// once the file is free the same name is taken.
+TEST_F(NewMenu, ASettingsFileThatCannotBeWrittenLeavesNoIconOfAMissingMenu) {
+    write_settings(menu_list({"Old"}) + menu_section("Old", "A"));
+    const std::string settings = read_file(vimbrel_ini_path()).value_or("");
+    const std::string desktop = pommick_text({{{"Caption", "Editor"},
+                                               {"Executable", "C:\\windows\\notepad.exe"},
+                                               {"XPos", "100"},
+                                               {"YPos", "600"}}});
+    ASSERT_TRUE(write_file(pommick_ini_path(), desktop));
+    serve(items_group("Main", 2));
+    HWND d = open_new_menu();
+    ASSERT_TRUE(d);
+    HWND picker = migrate_as(d, "Fresh");
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(pick(picker, {60, 650}, false));
+    {
+        HeldFile held(vimbrel_ini_path());
+        ASSERT_TRUE(held.held()) << GetLastError();
+        ASSERT_TRUE(click_button(picker, IDOK));
+        expect_box(error_caption,
+                   "Unable to write the settings files.  The new menu may not be complete.",
+                   MbIcon::Exclamation);
+    }
+    expect_file(vimbrel_ini_path(), settings);
+    expect_file(pommick_ini_path(), desktop);
+
+    // The name stays in its field: Migrate again.
+    ASSERT_TRUE(expect_control_text(d, IDC_NM_NAME, "Fresh"));
+    ASSERT_TRUE(expect_until([&] { return migrate_enabled(d); }, "Migrate enabled"));
+    ASSERT_TRUE(click_button(d, IDOK));
+    picker = expect_dialog(picker_caption, utility_.pid());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(pick(picker, {70, 640}, false));
+    ASSERT_TRUE(click_button(picker, IDOK));
+    // The dialog is reset once the last item is written.
+    ASSERT_TRUE(expect_until([&] { return control_text(d, IDC_NM_NAME) == ""; }, "the reset"));
+    EXPECT_EQ(menu_ini_text("Fresh", "Icon Order"), "AB");
+    EXPECT_EQ(menu_ini_text("Fresh", "OriginX"), "70");
+    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "NumMenus"), "2");
+    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 2"), "Fresh");
+    EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "2");
+    EXPECT_EQ(pommick_ini_text("Icon1", "Arguments"), "%s \"Fresh\"");
+    EXPECT_EQ(pommick_ini_text("Icon1", "XPos"), "70");
+    EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Editor");
+}
+
 // ---------------------------------------------------------------- desktop icons
 
 PommickKeys desktop_icon(const std::string& caption, const std::string& exe,

@@ -81,4 +81,12 @@ void reset_settings() {
     delete_file(pommick_ini_path());
 }
 
+HeldFile::HeldFile(const std::string& path)
+    : h_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+void HeldFile::release() {
+    if (held()) CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+}
+
 }  // namespace winlib

@@ -50,6 +50,22 @@ bool file_exists(const std::string& path);
 // Deletes VIMBREL.INI and POMMICK.INI.
 void reset_settings();
 
+// A file another program holds open without sharing it, for as long as
+// this lives or until release(): no one else can open it, to read or to
+// write.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path);
+    ~HeldFile() { release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool held() const { return h_ != INVALID_HANDLE_VALUE; }
+    void release();
+
+private:
+    HANDLE h_;
+};
+
 // ---------------------------------------------------------------- processes
 // A started process. Move-only; destruction closes the handles but does not
 // end the process (WinTest::TearDown ends every process a test started).
