@@ -19,8 +19,9 @@ step = @printf '\n== %s\n' "$(1)"
 .PHONY: help all deps native win package-programs demo-programs test test-native test-win demo demo-sample bench fuzz dist install clean
 
 help:
-	@echo "make demo         install what is missing, build, start Pommick with a menu icon"
-	@echo "                  per sample menu (keeps the VIMBREL.INI and POMMICK.INI of the demo prefix)"
+	@echo "make demo         install what is missing, build what the demo needs, start Pommick"
+	@echo "                  with a menu icon per sample menu (keeps the VIMBREL.INI and"
+	@echo "                  POMMICK.INI of the demo prefix); it ends when Pommick is ended"
 	@echo "make demo-sample  put the fresh sample VIMBREL.INI and POMMICK.INI into the demo prefix, then demo"
 	@echo "make test         install, build, run every test (native, then Windows under Wine)"
 	@echo "make test-native  the portable core's tests (GoogleTest, ASan+UBSan)"

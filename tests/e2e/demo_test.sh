@@ -79,5 +79,28 @@ for round in $(seq 1 "$rounds"); do
   wait_for 30 no_server || fail "round $round: the Wine session of the demo did not end by itself"
   echo "demo_test: round $round of $rounds passed"
 done
+
+# The sample Start Menu's maker refuses a list in error whole: the line is
+# named, and not even the good folder before it is made.
+cases=$work/bad-lists
+mkdir -p "$cases"
+ok_part=$'[Made Anyway]\nNotepad\tC:\\windows\\notepad.exe\n'
+printf '%s' $'Notepad\tC:\\windows\\notepad.exe\n' >"$cases/1-before-any-folder"
+printf '%s' "$ok_part"$'[Bad]\nNotepad\tC:\\windows\\notepad.exe\t\t\t\t0\tsideways\n' >"$cases/4-show"
+printf '%s' "$ok_part"$'[Bad]\nA:B\tC:\\windows\\notepad.exe\n' >"$cases/4-caption"
+printf '%s' "$ok_part"$'[Bad]\nA\tC:\\windows\\notepad.exe\t\t\t\tx\n' >"$cases/4-index"
+printf '%s' "$ok_part"$'[Bad]\nA\tB\tC\tD\tE\t0\tnormal\tH\n' >"$cases/4-fields"
+printf '%s' "$ok_part"$'[Bad]\nNo program\n' >"$cases/4-program"
+printf '%s' "$ok_part"$'[Bad\n' >"$cases/3-folder-line"
+"$root/scripts/with-wine" "$prefix" -- bash -c '
+  for f in "$2"/*; do
+    line=${f##*/}; line=${line%%-*}
+    rc=0; out=$(wine "$1/startmenu.exe" "$(winepath -w "$f")" 2>&1) || rc=$?
+    [ "$rc" -eq 1 ] || { echo "startmenu on ${f##*/} ended with $rc: $out"; exit 1; }
+    grep -q "line $line:" <<<"$out" || { echo "startmenu on ${f##*/} said: $out"; exit 1; }
+    [ -z "$(find "$WINEPREFIX/drive_c" -path "*/Start Menu/Programs/Made Anyway")" ] ||
+      { echo "startmenu on ${f##*/} made a folder"; exit 1; }
+  done' _ "$bin" "$cases" || fail "startmenu.exe took a list in error"
+
 rm -rf "$work"
 echo "demo_test: passed"
