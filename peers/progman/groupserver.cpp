@@ -34,8 +34,9 @@
 // the tests of replies that lie); its other lines are ignored.
 //
 // The server runs until its window (class "VimbrelGroupServer") gets
-// WM_CLOSE, or, with /run, until its program ends. Windows' own Program Manager does the same job; this one is for
-// users who migrate from the Start Menu and for the tests.
+// WM_CLOSE, or, with /run, until its program ends. Windows' own Program
+// Manager does the same job; this one is for users who migrate from the
+// Start Menu and for the tests.
 #include <windows.h>
 
 #include <ddeml.h>
@@ -340,11 +341,11 @@ HANDLE start_run_program(const std::string& line) {
     if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi)) {
         const DWORD error = GetLastError();
-        MessageBoxA(nullptr,
-                    ("The group server cannot start " + line + " (error " +
-                     std::to_string(error) + ").")
-                        .c_str(),
-                    "Group server", MB_OK | MB_ICONSTOP);
+        MessageBoxA(
+            nullptr,
+            ("The group server cannot start " + line + " (error " + std::to_string(error) + ").")
+                .c_str(),
+            "Group server", MB_OK | MB_ICONSTOP);
         return nullptr;
     }
     CloseHandle(pi.hThread);
@@ -398,7 +399,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         program = start_run_program(resolve_run_line(run));
         if (!program) DestroyWindow(hwnd);
     }
-    int status = program || run.empty() ? 0 : 1;
+    const int status = program || run.empty() ? 0 : 1;
     MSG msg;
     for (bool quit = false; !quit;) {
         // The program's end ends the server, as WM_CLOSE does.

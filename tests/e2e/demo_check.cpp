@@ -140,7 +140,8 @@ TEST(Demo, TheSampleStartMenuMigratesIntoAMenuOfTheInstalledProgram) {
                    list_box_items(groups, IDC_GI_ITEMS) ==
                        std::vector<std::string>{"Clock", "Notepad", "Read me", "WordPad"};
         },
-        "the sample's groups, and the items of \"Accessories\"", [&] {
+        "the sample's groups, and the items of \"Accessories\"",
+        [&] {
             std::string seen;
             for (const std::string& s : combo_box_items(groups, IDC_GI_GROUP)) seen += s + "; ";
             seen += "items:";
@@ -164,8 +165,8 @@ TEST(Demo, TheSampleStartMenuMigratesIntoAMenuOfTheInstalledProgram) {
     ASSERT_TRUE(expect_control_text(d, IDC_NM_GROUP, "Accessories"));
     EXPECT_TRUE(expect_control_text(d, IDC_NM_ICON_FILE, upper(installed("VIMBREL.EXE"))));
     ASSERT_TRUE(type_into(d, IDC_NM_NAME, "Accessories"));
-    ASSERT_TRUE(expect_until([&] { return IsWindowEnabled(GetDlgItem(d, IDOK)) != 0; },
-                             "Migrate enabled"));
+    ASSERT_TRUE(
+        expect_until([&] { return IsWindowEnabled(GetDlgItem(d, IDOK)) != 0; }, "Migrate enabled"));
     ASSERT_TRUE(click_button(d, IDOK));
     HWND picker = expect_dialog("Create new Vimbrel menu", utility);
     ASSERT_TRUE(picker);

@@ -8,7 +8,9 @@
 //   session.exe list             the programs, one "NAME (process N)" a line
 //   session.exe wait NAME...     waits until one of the NAMEs runs (at most
 //                                60 s; exit 1 if none comes), then until
-//                                none of them runs any more (exit 0)
+//                                none of them runs any more (exit 0); says
+//                                so when the first has long ended and the
+//                                others still run
 //   session.exe close [SECONDS]  asks every program to close (WM_CLOSE to
 //                                its windows), waits for them at most
 //                                SECONDS (10) and names those still running
@@ -34,6 +36,9 @@ constexpr DWORD first_start_ms = 60000;
 // at once, rarely enough to cost nothing.
 constexpr DWORD poll_ms = 250;
 constexpr int default_close_seconds = 10;
+// How long the first program of `wait` must have been gone, while the others
+// run, before the wait says so: longer than a restart takes.
+constexpr DWORD tell_after_ms = 5000;
 
 struct Program {
     DWORD pid = 0;
@@ -48,8 +53,8 @@ bool same_name(const std::string& a, const std::string& b) {
 // program's own among them; a console window of a program is asked to
 // close through it (close_programs).
 bool is_wine_service(const std::string& name) {
-    static const char* const services[] = {"services.exe", "winedevice.exe", "plugplay.exe",
-                                           "svchost.exe",  "rpcss.exe",      "conhost.exe",
+    static const char* const services[] = {"services.exe", "winedevice.exe",     "plugplay.exe",
+                                           "svchost.exe",  "rpcss.exe",          "conhost.exe",
                                            "wineboot.exe", "winemenubuilder.exe"};
     return std::any_of(std::begin(services), std::end(services),
                        [&](const char* s) { return same_name(name, s); });
@@ -88,15 +93,17 @@ bool programs(std::vector<Program>& out) {
     return true;
 }
 
-// Whether one of the names runs; a failed snapshot tells nothing, so it
-// is taken again.
-bool any_named(const std::vector<std::string>& names) {
+// Which of the names run; a failed snapshot tells nothing, so it is taken
+// again.
+std::vector<std::string> running_of(const std::vector<std::string>& names) {
     std::vector<Program> now;
     while (!programs(now)) Sleep(poll_ms);
-    for (const Program& p : now)
-        for (const std::string& n : names)
-            if (same_name(p.name, n)) return true;
-    return false;
+    std::vector<std::string> out;
+    for (const std::string& n : names)
+        if (std::any_of(now.begin(), now.end(),
+                        [&](const Program& p) { return same_name(p.name, n); }))
+            out.push_back(n);
+    return out;
 }
 
 int list() {
@@ -111,14 +118,33 @@ int list() {
 
 int wait_for(const std::vector<std::string>& names) {
     const DWORD start = GetTickCount();
-    while (!any_named(names)) {
+    while (running_of(names).empty()) {
         if (GetTickCount() - start > first_start_ms) {
             std::fprintf(stderr, "session: %s did not start\n", names.front().c_str());
             return 1;
         }
         Sleep(poll_ms);
     }
-    while (any_named(names)) Sleep(poll_ms);
+    // The first program gone for a while and others still there: say what
+    // the wait is for (a restart, by contrast, brings the first one back).
+    DWORD first_gone = 0;
+    bool told = false;
+    for (std::vector<std::string> now; !(now = running_of(names)).empty(); Sleep(poll_ms)) {
+        if (now.front() == names.front()) {
+            first_gone = 0;
+            told = false;
+            continue;
+        }
+        if (!first_gone) first_gone = GetTickCount();
+        if (!told && GetTickCount() - first_gone >= tell_after_ms) {
+            std::string others;
+            for (const std::string& n : now) others += (others.empty() ? "" : ", ") + n;
+            std::printf("%s has ended; waiting for %s to end too\n", names.front().c_str(),
+                        others.c_str());
+            std::fflush(stdout);
+            told = true;
+        }
+    }
     return 0;
 }
 

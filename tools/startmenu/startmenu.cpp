@@ -171,8 +171,8 @@ bool folder_exists(const std::string& path) {
 
 int make(const std::vector<MenuFolder>& folders, bool missing_only) {
     char programs[MAX_PATH] = "";
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAMS | CSIDL_FLAG_CREATE, nullptr, 0,
-                                programs))) {
+    if (FAILED(
+            SHGetFolderPathA(nullptr, CSIDL_PROGRAMS | CSIDL_FLAG_CREATE, nullptr, 0, programs))) {
         std::fprintf(stderr, "startmenu: the Start Menu's Programs folder is unknown\n");
         return 1;
     }
