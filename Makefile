@@ -29,6 +29,8 @@ help:
 	@echo "make bench        build and run the benchmarks (see README)"
 	@echo "make fuzz         build the libFuzzer targets and run each FUZZ_SECONDS (600)"
 	@echo "make win          build the Windows programs: $(WIN)/bin/VIMBREL.EXE and the tests"
+	@echo "make package-programs, make demo-programs"
+	@echo "                  build only the package's programs, or what the demo needs"
 	@echo "make native       build the portable core and its tests natively"
 	@echo "make dist         the zip a Windows user unpacks: $(DIST)"
 	@echo "make install WINEPREFIX=DIR  install the programs into an existing Wine prefix,"
