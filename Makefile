@@ -17,11 +17,12 @@ DIST_NAME = $(shell cat $(WIN)/package-name.txt 2>/dev/null || echo 'vimbrel-VER
 MAKEFLAGS += --no-print-directory
 step = @printf '\n== %s\n' "$(1)"
 
-.PHONY: help all deps native win test test-native test-win demo demo-sample bench fuzz dist install clean
+.PHONY: help all deps native win package-programs demo-programs test test-native test-win demo demo-sample bench fuzz dist install clean
 
 help:
-	@echo "make demo         install what is missing, build, start Pommick with a menu icon"
-	@echo "                  per sample menu (keeps the VIMBREL.INI and POMMICK.INI of the demo prefix)"
+	@echo "make demo         install what is missing, build what the demo needs, start Pommick"
+	@echo "                  with a menu icon per sample menu (keeps the VIMBREL.INI and"
+	@echo "                  POMMICK.INI of the demo prefix); it ends when Pommick is ended"
 	@echo "make demo-sample  put the fresh sample VIMBREL.INI and POMMICK.INI into the demo prefix, then demo"
 	@echo "make test         install, build, run every test (native, then Windows under Wine)"
 	@echo "make test-native  the portable core's tests (GoogleTest, ASan+UBSan)"
@@ -29,6 +30,8 @@ help:
 	@echo "make bench        build and run the benchmarks (see README)"
 	@echo "make fuzz         build the libFuzzer targets and run each FUZZ_SECONDS (600)"
 	@echo "make win          build the Windows programs: $(WIN)/bin/VIMBREL.EXE and the tests"
+	@echo "make package-programs, make demo-programs"
+	@echo "                  build only the package's programs, or what the demo needs"
 	@echo "make native       build the portable core and its tests natively"
 	@echo "make dist         the zip a Windows user unpacks: $(BUILD)/$(DIST_NAME)"
 	@echo "make install WINEPREFIX=DIR  install the programs into an existing Wine prefix,"
@@ -45,11 +48,25 @@ native: deps
 	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug -DVIMBREL_SANITIZE=ON >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
+configure-win = cmake -S . -B $(WIN) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake >/dev/null
+
 win: deps
 	$(call step,building the Windows programs with MinGW-w64 in $(WIN))
-	@cmake -S . -B $(WIN) -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake >/dev/null
+	@$(configure-win)
 	@cmake --build $(WIN) -j $(JOBS)
+
+# Only what a user installs (the CMake target package_programs), and what
+# the demo needs beside it (demo_programs): no test, no benchmark.
+package-programs: deps
+	$(call step,building the programs of the package with MinGW-w64 in $(WIN))
+	@$(configure-win)
+	@cmake --build $(WIN) -j $(JOBS) --target package_programs
+
+demo-programs: deps
+	$(call step,building what the demo needs with MinGW-w64 in $(WIN))
+	@$(configure-win)
+	@cmake --build $(WIN) -j $(JOBS) --target demo_programs
 
 test: test-native test-win
 
@@ -62,11 +79,11 @@ test-win: win
 	$(call step,running the Windows tests under Wine (the prefix $(TEST_PREFIX) is made on first use))
 	@scripts/with-wine $(TEST_PREFIX) -- ctest --test-dir $(WIN) --output-on-failure --timeout 600
 
-demo: win
+demo: demo-programs
 	$(call step,starting the demo's Pommick desktop (the prefix $(DEMO_PREFIX) is made on first use))
 	@scripts/demo.sh $(WIN)/bin $(DEMO_PREFIX) $(BUILD)
 
-demo-sample: win
+demo-sample: demo-programs
 	@DEMO_FRESH_SAMPLE=1 scripts/demo.sh $(WIN)/bin $(DEMO_PREFIX) $(BUILD)
 
 bench: win
@@ -79,11 +96,11 @@ fuzz: deps
 	@cmake --build $(FUZZ) -j $(JOBS)
 	@scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
-dist: win
+dist: package-programs
 	$(call step,packing the programs into $(BUILD)/$(DIST_NAME))
 	@scripts/package.sh zip $(WIN)/bin $(BUILD)/$(DIST_NAME)
 
-install: win
+install: package-programs
 	@[ -n "$(WINEPREFIX)" ] || { echo "make install needs WINEPREFIX=DIR (an existing Wine prefix)"; exit 2; }
 	$(call step,installing into the Wine prefix $(WINEPREFIX))
 	@scripts/install.sh $(WIN)/bin "$(WINEPREFIX)"

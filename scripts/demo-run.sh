@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
 # Runs inside the demo's Wine session (see demo.sh): installs the programs in
-# the prefix as a user would, puts the sample settings where there are none
-# and starts our Pommick with its desktop of menu icons.
+# the prefix as a user would, puts the sample settings where there are none,
+# gives the prefix a sample Start Menu and starts our Pommick with its
+# desktop of menu icons.
 #
-#   demo-run.sh BIN_DIR show          runs while Pommick (or a menu) runs
+#   demo-run.sh BIN_DIR show          on the user's display, until the user
+#                                     ends Pommick
 #   demo-run.sh BIN_DIR SHOT.png      headless: a press on the icon "Tools",
 #                                     the open menu's picture, then the end
+#
+# How the demo ends (show): when the user has ended Pommick (its settings
+# window's Exit) and no menu or migrate utility is open that may start it
+# again. First-run setup, the configuration dialog and the migrate utility
+# close Pommick and start it again; the program doing so runs throughout,
+# and one process snapshot sees it or the new Pommick, so no restart ends
+# the demo. Then the other programs of the session are asked to close, as
+# at the end of a Windows session (WM_CLOSE to their windows; a program may
+# still ask whether to save); those that stay keep the Wine session, which
+# ends by itself after the last of them. Ctrl+C ends the demo and every
+# program of its prefix at once. Headless, the end of the session
+# (with-wine) ends them all.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$1; mode=$2
@@ -13,15 +27,11 @@ windir="$WINEPREFIX/drive_c/windows"
 install_win='C:\Program Files\Vimbrel'
 install=$(winepath -u "$install_win")
 
-# The programs in a folder of their own, copied anew at every start so that
-# a rebuild reaches the demo. The menus' sample programs are Wine's own.
-mkdir -p "$install"
-cp "$bin/VIMBREL.EXE" "$bin/POMMICK.EXE" "$bin/CTL3D.DLL" "$install/"
-# The help files beside them, with their HTML pages: the programs name the
-# help file beside themselves to the viewer.
-for f in VIMBREL.HLP VLMIGRAT.HLP VIMBREL-help VLMIGRAT-help; do
-  if [ -e "$bin/$f" ]; then cp -r "$bin/$f" "$install/"; fi
-done
+# The package's files in a folder of their own, as make install puts them,
+# staged anew at every start so that a rebuild reaches the demo. The menus'
+# sample programs are Wine's own.
+"$here/package.sh" stage "$bin" "$install" "$install_win"
+rm -f "$install/VIMBREL.INI" "$install/POMMICK.INI"
 
 # The sample goes in only where there is no file yet (or when asked for):
 # menus a user made and icon places Pommick saved in the demo prefix stay. The desktop
@@ -41,31 +51,35 @@ if [ ! -e "$windir/POMMICK.INI" ] || [ "$fresh" = 1 ]; then
 else
   echo "Keeping $windir/POMMICK.INI (Pommick's desktop); \`make demo-sample\` makes it anew."
 fi
-
-# Whether a Pommick or a menu program runs in this prefix (other Wine
-# sessions of the machine run their own).
-ours_running() {
-  local f
-  for f in $(grep -lisE 'pommick\.exe|vimbrel\.exe' /proc/[0-9]*/cmdline 2>/dev/null); do
-    tr '\0' '\n' <"${f%cmdline}environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
-  done
-  return 1
-}
+# Something to migrate: the folders of the sample Start Menu that are
+# missing (all of them, fresh), as real shortcuts.
+if [ "$fresh" = 1 ]; then only_missing=(); else only_missing=(/missing); fi
+wine "$bin/startmenu.exe" "${only_missing[@]}" "$(winepath -w "$here/demo/start-menu.txt")"
 
 if [ "$mode" = show ]; then
-  cat <<'EOF'
+  cat <<'TEXT'
 Pommick's icons are in the Wine desktop window. Press on "Tools", "Games" or
 "System": the menu opens under the held button; let go on a cell to start its
-program (or click a cell). "New menu" is a menu icon not set up yet.
+program (or click a cell). "New menu" is a menu icon not set up yet: click it
+to set up a new menu. "Migrate" starts the migrate utility with the group
+server, which offers the Start Menu's folders as Program Manager's groups.
 The right button on an icon opens Pommick's settings; its Exit ends Pommick
-and the demo, and closes what the demo started (Ctrl+C here does the same).
-EOF
+and the demo, which then asks the programs started from it to close.
+Ctrl+C here ends the demo and every program in its Wine session at once.
+TEXT
+  # Ctrl+C reaches this script as the TERM of with-wine.
+  trap 'wineserver -k; exit 143' TERM
   wine "$install_win\\POMMICK.EXE" &
-  # First-run setup and the removal of a menu end Pommick and start it
-  # again: the demo lasts while a Pommick or a menu program of this prefix
-  # runs.
-  for _ in $(seq 1 300); do ours_running && break; sleep 0.1; done
-  while ours_running; do sleep 1; done
+  # In the background, so that the TERM is taken at once.
+  wine "$bin/session.exe" wait POMMICK.EXE VIMBREL.EXE VLMIGRAT.EXE &
+  wait $! || exit 1
+  trap - TERM
+  echo "Pommick has ended: the demo asks the other programs of its session to close."
+  if ! left=$(wine "$bin/session.exe" close 10); then
+    echo "$left"
+    echo "They keep the Wine session of $WINEPREFIX; it ends by itself after the"
+    echo "last of them (WINEPREFIX=$WINEPREFIX wineserver -k ends them at once)."
+  fi
   exit 0
 fi
 

@@ -5,9 +5,12 @@
 #
 # The package's files go to C:\Program Files\Vimbrel; the sample VIMBREL.INI
 # and a Pommick desktop for it go to the Windows directory only where there
-# are none (a user's menus stay); a desktop file starts Pommick from the
-# desktop's menus. Its folder is $XDG_DATA_HOME/applications
-# (~/.local/share/applications), or VIMBREL_DESKTOP_DIR when set.
+# are none (a user's menus stay); two desktop files start Pommick and the
+# migrate utility (with the group server) from the desktop's menus. Their
+# folder is $XDG_DATA_HOME/applications (~/.local/share/applications), or
+# VIMBREL_DESKTOP_DIR when set. Nothing is started here: the programs run
+# in the prefix as any Wine program does, and its Wine server ends by
+# itself after the last of them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -eq 2 ] || { echo "usage: install.sh BIN_DIR WINEPREFIX" >&2; exit 2; }
@@ -45,5 +48,17 @@ Path=$install
 Categories=Utility;
 Terminal=false
 DESKTOP
+cat >"$apps/vimbrel-migrate.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=Vimbrel Migrate Utility
+Comment=Fills Vimbrel menus from the Start Menu's folders and Pommick's icons
+Exec=env WINEPREFIX="$prefix" wine "$install/groupserver.exe" /run VLMIGRAT.EXE
+Path=$install
+Categories=Utility;
+Terminal=false
+DESKTOP
 echo "Installed into $install; start Pommick from $desktop or with:"
 echo "  WINEPREFIX=$prefix wine '$install_win\\POMMICK.EXE'"
+echo "and the migrate utility, with the group server, from $apps/vimbrel-migrate.desktop or with:"
+echo "  WINEPREFIX=$prefix wine '$install_win\\groupserver.exe' /run VLMIGRAT.EXE"

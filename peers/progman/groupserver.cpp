@@ -14,6 +14,13 @@
 //                                user's and everyone's): each folder is a
 //                                group, each shortcut in it an item, read
 //                                through the shell's link interface
+//   groupserver.exe /run PROGRAM [ARGUMENTS]
+//                                the Start Menu's program folders, served
+//                                while PROGRAM runs: the server starts it
+//                                (a bare name from the server's own
+//                                folder) and ends when it ends. The
+//                                package's desktop icon "Migrate" runs
+//                                "groupserver.exe /run VLMIGRAT.EXE".
 //   groupserver.exe FILE         a groups file (below)
 //   groupserver.exe /silent      registers the service and never answers a
 //                                request (it blocks the conversation)
@@ -35,8 +42,9 @@
 // the item's name, so that a test sees when a request came.
 //
 // The server runs until its window (class "VimbrelGroupServer") gets
-// WM_CLOSE. Windows' own Program Manager does the same job; this one is for
-// users who migrate from the Start Menu and for the tests.
+// WM_CLOSE, or, with /run, until its program ends. Windows' own Program
+// Manager does the same job; this one is for users who migrate from the
+// Start Menu and for the tests.
 #include <windows.h>
 
 #include <ddeml.h>
@@ -310,12 +318,83 @@ LRESULT CALLBACK window_procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
+// The command line after "/run": the program and its arguments as given.
+// Empty when the line does not start with /run.
+std::string run_line(const char* line) {
+    std::string s = line;
+    std::size_t i = 0;
+    // Past the server's own name, quoted or not.
+    if (i < s.size() && s[i] == '"') {
+        const std::size_t end = s.find('"', 1);
+        i = end == std::string::npos ? s.size() : end + 1;
+    } else {
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+    }
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (s.compare(i, 4, "/run") != 0 || (i + 4 < s.size() && s[i + 4] != ' ' && s[i + 4] != '\t'))
+        return "";
+    i += 4;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    return s.substr(i);
+}
+
+// A bare program name (no folder in it) is taken from the server's own
+// folder, where the package puts the utility; the line is given quoted.
+std::string resolve_run_line(const std::string& line) {
+    std::string program, rest;
+    if (!line.empty() && line[0] == '"') {
+        const std::size_t end = line.find('"', 1);
+        program = line.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+        rest = end == std::string::npos ? "" : line.substr(end + 1);
+    } else {
+        const std::size_t end = line.find_first_of(" \t");
+        program = line.substr(0, end);
+        rest = end == std::string::npos ? "" : line.substr(end);
+    }
+    if (program.find_first_of("\\/:") == std::string::npos) {
+        char own[MAX_PATH] = "";
+        const DWORD n = GetModuleFileNameA(nullptr, own, sizeof own);
+        std::string dir(own, n < sizeof own ? n : 0);
+        const std::size_t slash = dir.find_last_of('\\');
+        if (slash != std::string::npos) program = dir.substr(0, slash + 1) + program;
+    }
+    return "\"" + program + "\"" + rest;
+}
+
+// Starts the program of /run; its process, or nullptr after telling why not.
+HANDLE start_run_program(const std::string& line) {
+    std::string buffer = line;  // CreateProcessA may write into the line
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi)) {
+        const DWORD error = GetLastError();
+        MessageBoxA(
+            nullptr,
+            ("The group server cannot start " + line + " (error " + std::to_string(error) + ").")
+                .c_str(),
+            "Group server", MB_OK | MB_ICONSTOP);
+        return nullptr;
+    }
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     std::string source;
     if (__argc >= 2) source = __argv[1];
-    if (source == "/silent")
+    const std::string run = run_line(GetCommandLineA());
+    if (source == "/run" && run.empty()) {
+        MessageBoxA(nullptr, "groupserver.exe /run needs the program to run.", "Group server",
+                    MB_OK | MB_ICONSTOP);
+        return 1;
+    }
+    if (!run.empty())
+        read_start_menus();
+    else if (source == "/silent")
         g_silent = true;
     else if (source == "/hang")
         g_hang = true;
@@ -346,13 +425,34 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                nullptr, instance, nullptr);
     if (!g_window) return 1;
 
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+    HANDLE program = nullptr;
+    if (!run.empty()) {
+        program = start_run_program(resolve_run_line(run));
+        if (!program) DestroyWindow(hwnd);
     }
+    const int status = program || run.empty() ? 0 : 1;
+    MSG msg;
+    for (bool quit = false; !quit;) {
+        // The program's end ends the server, as WM_CLOSE does.
+        const DWORD n = program ? 1 : 0;
+        const DWORD r = MsgWaitForMultipleObjects(n, &program, FALSE, INFINITE, QS_ALLINPUT);
+        if (n && r == WAIT_OBJECT_0) {
+            CloseHandle(program);
+            program = nullptr;
+            DestroyWindow(hwnd);
+        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    if (program) CloseHandle(program);
     DdeNameService(g_dde, g_progman, nullptr, DNS_UNREGISTER);
     DdeFreeStringHandle(g_dde, g_progman);
     DdeUninitialize(g_dde);
-    return 0;
+    return status;
 }

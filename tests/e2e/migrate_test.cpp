@@ -389,6 +389,20 @@ TEST_F(Conversation, OurServerReadsTheStartMenu) {
     e2e::remove_tree(group);
 }
 
+// With /run the server ends when its program ends; a program that cannot
+// be started is told, and the server ends at once.
+TEST_F(Conversation, RunEndsTheServerWithItsProgram) {
+    Process ends =
+        start_program("groupserver.exe", "/run C:\\windows\\system32\\cmd.exe /c exit 5");
+    EXPECT_TRUE(expect_exit_code(ends, 0));
+
+    Process missing = start_program("groupserver.exe", "/run NOSUCH.EXE");
+    const std::string text = answer_message_box("Group server", "OK", missing.pid());
+    EXPECT_EQ(text,
+              "The group server cannot start \"" + program_path("NOSUCH.EXE") + "\" (error 2).");
+    EXPECT_TRUE(expect_exit_code(missing, 1));
+}
+
 // With our server stopped, Wine's shell answers the conversation: its groups
 // are the Start Menu's folders, and a group's request fails.
 TEST_F(Conversation, WinesShellAnswersGroupsButNoItems) {

@@ -104,4 +104,31 @@ TEST_F(Package, ItsGroupServerAnswersTheMigrateUtility) {
     DeleteFileA(groups.c_str());
 }
 
+// The sample desktop's "Migrate" icon, as README.TXT tells: the utility
+// comes up with the group server beside it, and the server ends with it.
+TEST_F(Package, TheMigrateIconStartsTheUtilityWithTheGroupServer) {
+    const std::string pommick = in_package("POMMICK.EXE");
+    Process p = start_process(pommick, in_quotes(pommick), folder);
+    ASSERT_TRUE(p) << "Pommick did not start: error " << p.start_error();
+    HWND icon = expect_window(pommick_icon_class, "Migrate", p.pid());
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(click(rect_centre(window_rect(icon))));
+    HWND main = expect_dialog("Vimbrel Migrate Utility");
+    ASSERT_TRUE(main);
+    const DWORD utility = window_pid(main);
+    DWORD server = 0;
+    ASSERT_TRUE(expect_until(
+        [&] {
+            for (DWORD pid : process_ids())
+                if (upper(process_name(pid)) == "GROUPSERVER.EXE" &&
+                    !windows_of_class(pid, "VimbrelGroupServer").empty())
+                    server = pid;
+            return server != 0;
+        },
+        "the group server beside the utility"));
+    ASSERT_TRUE(click_button(main, IDCANCEL));  // Exit
+    EXPECT_TRUE(expect_until([&] { return !process_running(utility); }, "the utility's end"));
+    EXPECT_TRUE(expect_until([&] { return !process_running(server); }, "the server's end"));
+}
+
 }  // namespace

@@ -19,9 +19,15 @@ zip="$work/$name"
 rm -rf "$work"
 mkdir -p "$work"
 "$root/scripts/package.sh" zip "$bin" "$zip" >/dev/null
-for f in VIMBREL.EXE POMMICK.EXE CTL3D.DLL README.TXT VIMBREL.INI POMMICK.INI; do
+for f in VIMBREL.EXE POMMICK.EXE CTL3D.DLL README.TXT VIMBREL.INI POMMICK.INI SETTINGS.TXT; do
   unzip -l "$zip" "Vimbrel/$f" >/dev/null || fail "the zip has no Vimbrel/$f"
 done
+# Its texts speak to a Windows user: no hedging about what is there, no make
+# targets or source paths.
+unzip -p "$zip" Vimbrel/README.TXT | grep -qi 'when included' &&
+  fail "README.TXT hedges about files of the zip"
+unzip -p "$zip" Vimbrel/VIMBREL.INI | grep -qiE 'make |docs/|scripts/' &&
+  fail "the sample VIMBREL.INI speaks of the source tree"
 for f in VLMIGRAT.EXE groupserver.exe VIMBREL.HLP VLMIGRAT.HLP; do
   if [ -f "$bin/$f" ]; then
     unzip -l "$zip" "Vimbrel/$f" >/dev/null || fail "the build has $f, the zip not"
@@ -53,6 +59,8 @@ for f in VIMBREL.INI POMMICK.INI; do
 done
 grep -qxF 'Exec=env WINEPREFIX="'"$work/installed"'" wine "'"$installed"'/POMMICK.EXE"' \
   "$apps/vimbrel-pommick.desktop" || fail "the desktop file does not start the installed Pommick"
+grep -qxF 'Exec=env WINEPREFIX="'"$work/installed"'" wine "'"$installed"'/groupserver.exe" /run VLMIGRAT.EXE' \
+  "$apps/vimbrel-migrate.desktop" || fail "the desktop file does not start the installed utility"
 # A second install keeps the user's files.
 echo "; mine" >>"$work/installed/drive_c/windows/VIMBREL.INI"
 VIMBREL_DESKTOP_DIR="$apps" "$root/scripts/install.sh" "$bin" "$work/installed" >/dev/null
