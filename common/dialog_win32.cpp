@@ -164,6 +164,15 @@ bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const Di
     switch (msg) {
     case WM_INITDIALOG:
         fit_dialog_to_font(dialog);
+        // The dialog manager focuses a control of the dialog before showing
+        // it, which activates the hidden dialog. Under Wine, when no window
+        // of this thread is the foreground window then (the dialog is the
+        // program's first window), the dialog is told that it is inactive
+        // and keeps an inactive caption once it has become the foreground
+        // window. Taking the foreground first, as DS_SETFOREGROUND does on
+        // Windows, makes the activation an active one.
+        if (GetWindowThreadProcessId(GetForegroundWindow(), nullptr) != GetCurrentThreadId())
+            SetForegroundWindow(dialog);
         SetWindowLongPtrA(dialog, DWLP_USER, lp);
         return false;
     case WM_HELP:
