@@ -86,6 +86,7 @@ FitControl measure(HWND control, HDC dc, const Box& box) {
         return c;
     }
 
+    if (style & (BS_BITMAP | BS_ICON)) return c;  // a picture, no text
     const LONG type = style & BS_TYPEMASK;
     const std::string text = text_of(control);
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));

@@ -50,7 +50,9 @@ thread_local bool taking_foreground = false;
 LRESULT CALLBACK box_activation(int code, WPARAM wp, LPARAM lp) {
     if (code == HCBT_ACTIVATE && !taking_foreground) {
         HWND box = reinterpret_cast<HWND>(wp);
-        if (!IsWindowVisible(box) &&
+        char cls[8] = "";
+        GetClassNameA(box, cls, sizeof cls);
+        if (lstrcmpA(cls, "#32770") == 0 && !IsWindowVisible(box) &&
             GetWindowThreadProcessId(GetForegroundWindow(), nullptr) != GetCurrentThreadId()) {
             taking_foreground = true;  // the foreground's own activation comes through here
             SetForegroundWindow(box);
