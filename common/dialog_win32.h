@@ -22,11 +22,19 @@ struct DialogHelp {
 
 // The first call of every dialog procedure:
 //   if (shared_dialog_message(dialog, msg, wp, lp, &help)) return TRUE;
-// At WM_INITDIALOG it keeps the record that run_dialog passed (the lParam)
-// with the dialog and lets the procedure go on. F1 and the Help button open
+// At WM_INITDIALOG it gives the template's texts their room in the font at
+// hand (fit_dialog_to_font), keeps the record that run_dialog passed (the
+// lParam) with the dialog and lets the procedure go on. F1 and the Help button open
 // the help file at the dialog's context, owned by the dialog; `help` is null
 // for a dialog without help. True when the message has been handled.
 bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const DialogHelp* help);
+
+// Where the dialog's font draws wider than the font its template was laid
+// out for, grows each static text, button, check box, radio button and group
+// box whose text would be cut, moves what lies beside and below it and grows
+// the dialog to hold them (common/dialog_fit.h); a dialog whose texts fit is
+// left as it is. The texts are those the controls hold when it is called.
+void fit_dialog_to_font(HWND dialog);
 
 // The record kept with the dialog at WM_INITDIALOG (null before it).
 template <typename Record>

@@ -40,12 +40,39 @@ UINT message_box_style(const MessageStyle& s) {
     return style;
 }
 
+// Under Wine a message box is activated while it is still hidden (it gives
+// its default button the focus before it is shown). When no window of this
+// thread is the foreground window then (the box is the program's first
+// window), the platform tells the box that it is inactive, and the box keeps
+// an inactive caption after it has become the foreground window. Taking the
+// foreground at that first activation, as a box of MB_SETFOREGROUND does on
+// Windows, makes the activation an active one.
+thread_local bool taking_foreground = false;
+
+LRESULT CALLBACK box_activation(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_ACTIVATE && !taking_foreground) {
+        HWND box = reinterpret_cast<HWND>(wp);
+        char cls[8] = "";
+        GetClassNameA(box, cls, sizeof cls);
+        if (lstrcmpA(cls, "#32770") == 0 && !IsWindowVisible(box) &&
+            GetWindowThreadProcessId(GetForegroundWindow(), nullptr) != GetCurrentThreadId()) {
+            taking_foreground = true;  // the foreground's own activation comes through here
+            SetForegroundWindow(box);
+            taking_foreground = false;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 }  // namespace
 
 int show(HWND owner, const Message& m) {
     // No other program waits for the settings while the user reads.
     const SettingsLockPause pause;
-    return MessageBoxA(owner, m.text, m.caption, message_box_style(m.style));
+    HHOOK hook = SetWindowsHookExA(WH_CBT, box_activation, nullptr, GetCurrentThreadId());
+    const int answer = MessageBoxA(owner, m.text, m.caption, message_box_style(m.style));
+    if (hook) UnhookWindowsHookEx(hook);
+    return answer;
 }
 
 bool ask(HWND owner, const Message& m) {

@@ -8,7 +8,8 @@ namespace vimbrel {
 
 namespace {
 
-INT_PTR CALLBACK about_procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+INT_PTR CALLBACK about_procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    if (shared_dialog_message(dialog, msg, wp, lp, nullptr)) return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
         return TRUE;

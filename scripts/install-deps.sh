@@ -4,8 +4,11 @@
 # Idempotent: does nothing when everything is present.
 set -euo pipefail
 
+# fonts-wine: Wine's own fonts (Marlett for the caption buttons, Tahoma,
+# MS Sans Serif, the dialogs' font), which Wine reads from its data folder
+# for every prefix; libwine only recommends it, and recommends are left out.
 pkgs=(cmake make g++ libgtest-dev googletest
-      wine wine64 g++-mingw-w64-x86-64 mingw-w64-tools
+      wine wine64 fonts-wine g++-mingw-w64-x86-64 mingw-w64-tools
       xvfb xdotool imagemagick xauth libx11-dev libxtst-dev
       clang libclang-rt-14-dev zip unzip
       chromium python3 fonts-dejavu-core)

@@ -34,6 +34,9 @@ for f in VIMBREL.INI POMMICK.INI; do
   fi
 done
 rm -f "$install/VIMBREL.INI" "$install/POMMICK.INI"
+# Wine's own fonts (the caption buttons' Marlett, the dialogs' font), which
+# Debian's Wine does not find by itself.
+"$here/wine-fonts" "$prefix"
 
 apps=${VIMBREL_DESKTOP_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/applications}
 mkdir -p "$apps"

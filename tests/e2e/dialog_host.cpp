@@ -15,6 +15,7 @@
 //   dialog_host ctl3d-live          the probe, modeless, with the host registered
 //                                   with CTL3D.DLL as the programs register; its
 //                                   OK unregisters while it stays up, Cancel ends
+//   dialog_host tight               the tight dialog, through run_dialog
 //   dialog_host icon-properties-new MENU COUNT
 //                                   the icon properties dialog for a new icon of
 //                                   MENU, whose open window would keep COUNT icons
@@ -118,6 +119,16 @@ int run_probe(const char* result_file) {
     return static_cast<int>(result);
 }
 
+INT_PTR CALLBACK tight_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    if (shared_dialog_message(dialog, msg, wp, lp, nullptr)) return TRUE;
+    if (msg == WM_INITDIALOG) return TRUE;
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wp));
+        return TRUE;
+    }
+    return FALSE;
+}
+
 INT_PTR CALLBACK ctl3d_live_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG:
@@ -185,6 +196,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (mode == "confirm-save-pommick") return run_confirm_save_pommick() ? 1 : 0;
     if (mode == "probe" && __argc == 3) return run_probe(__argv[2]);
     if (mode == "ctl3d-live") return run_ctl3d_live();
+    if (mode == "tight")
+        return static_cast<int>(run_dialog(IDD_TIGHT, nullptr, tight_proc, nullptr));
     if (mode == "icon-properties-new" && __argc == 4) {
         int count = std::atoi(__argv[3]);
         return run_icon_properties_dialog(nullptr, __argv[2], 0, count).result;

@@ -87,11 +87,41 @@ private:
     std::vector<HelpRequest> requests_;
 };
 
+// ---------------------------------------------------------------- dialog texts
+// Where each visible control of a dialog draws its text and the room it has
+// for it, measured here in the dialog's font as its template names it (the
+// font of another process's window cannot be asked for; the same name and
+// size give the same font): static texts word-wrapped at their width (unless
+// their style says otherwise), buttons, check boxes and radio buttons on one
+// line beside their glyph, group boxes' captions. Screen coordinates.
+struct ControlText {
+    HWND hwnd = nullptr;
+    int id = 0;
+    std::string kind;  // "static", "button", "check box", "radio button", "group box"
+    std::string text;  // as the control holds it, '&' markers included
+    RECT control{};    // the control's window
+    RECT room{};       // where the control has room for its text
+    RECT text_rect{};  // where the text is drawn, as large as it needs
+};
+std::vector<ControlText> dialog_texts(HWND dialog, const char* face, int points);
+// True when the system has a font family of this name (not a face given in
+// its place).
+bool font_family_present(const char* face);
+// The dialog units of a dialog in this font, in pixels, as the platform
+// takes them: the average width of the 52 letters (rounded) across, the
+// line height down; a dialog unit is a quarter and an eighth of them.
+SIZE dialog_base_units(const char* face, int points);
+
 // ---------------------------------------------------------------- dialog checks
 HWND expect_dialog(std::string_view caption, DWORD pid = 0, DWORD timeout_ms = default_timeout_ms,
                    Where where = Where::current());
 // The control holds exactly `text`.
 bool expect_control_text(HWND dialog, int id, std::string_view text,
                          Where where = Where::current());
+// Every text of the dialog (dialog_texts) lies within its room, over no
+// other text and no other control, inside the group box or frame that holds
+// its control, and 4 pixels or more inside the dialog's client area. One
+// failure per fault, naming the control.
+bool expect_texts_fit(HWND dialog, const char* face, int points, Where where = Where::current());
 
 }  // namespace winlib
