@@ -428,7 +428,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     HANDLE program = nullptr;
     if (!run.empty()) {
         program = start_run_program(resolve_run_line(run));
-        if (!program) DestroyWindow(hwnd);
+        if (!program) DestroyWindow(g_window);
     }
     const int status = program || run.empty() ? 0 : 1;
     MSG msg;
@@ -439,7 +439,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (n && r == WAIT_OBJECT_0) {
             CloseHandle(program);
             program = nullptr;
-            DestroyWindow(hwnd);
+            DestroyWindow(g_window);
         }
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
