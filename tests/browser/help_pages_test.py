@@ -49,6 +49,7 @@ FOLDERS = {
             "41001.html": "Icons from a group onto a menu",
             "41002.html": "A new menu from a whole group",
             "41003.html": "Pommick desktop icons onto a menu",
+            "groups.html": "Where the groups come from",
         },
     },
 }
