@@ -5,7 +5,7 @@ set -euo pipefail
 
 pkgs=(cmake make g++ libgtest-dev googletest
       wine wine64 g++-mingw-w64-x86-64 mingw-w64-tools
-      xvfb xdotool imagemagick xauth libx11-dev libxtst-dev
+      xvfb xserver-xephyr xdotool imagemagick xauth libx11-dev libxtst-dev
       clang libclang-rt-14-dev zip unzip)
 
 missing=()
