@@ -426,6 +426,38 @@ TEST_F(TwoMonitors, AMenuLongerThanItsMonitorKeepsItsConfigIconReachable) {
         {"second, 26 left", expand_left, 26, {2000, 500}, {1024, 480, 2104, 520}});
 }
 
+// The Config icon of a menu on the first monitor dragged past the second's
+// right edge: the window follows the pointer there while the button is
+// held; the origin written is the place dropped, and the window is shown
+// inside the second monitor, which holds that origin.
+TEST_F(TwoMonitors, AMenuDraggedOntoTheOtherMonitorPastItsEdgeIsShownInsideIt) {
+    const Placed start{"first", expand_right, 2, {500, 300}, {520, 280, 640, 320}};
+    const Menu m = menu_of(start);
+    HWND w = open_at(m, start.shown);
+    ASSERT_TRUE(w);
+    const POINT config = rect_centre(cell_in(start.shown, expand_right, 2, 0));  // (620, 300)
+    ASSERT_TRUE(click(config));
+    HWND dialog = expect_dialog(config_caption, process_.pid());
+    ASSERT_TRUE(dialog);
+    const auto at = [&](const RECT& want, const char* what) {
+        return expect_until([&] { return same_rect(window_rect(w), want); },
+                            std::string(what) + " at " + e2e::describe(want),
+                            [&] { return "the menu at " + e2e::describe(window_rect(w)); });
+    };
+    ASSERT_TRUE(move_to(config));
+    ASSERT_TRUE(press());
+    for (const LONG x : {900, 1300, 1700}) move_to({x, 300});
+    // The press was 100 pixels from the window's left edge.
+    const RECT dragged{1940, 280, 2060, 320};
+    move_until_seen({2040, 300}, [&] { return same_rect(window_rect(w), dragged); });
+    EXPECT_TRUE(at(dragged, "the dragged menu"));
+    EXPECT_TRUE(release());
+    EXPECT_TRUE(at({1928, 280, 2048, 320}, "the dropped menu"));
+    expect_origin(m, {1920, 300});
+    ASSERT_TRUE(click_button(dialog, IDOK));
+    expect_exit_code(process_, 0);
+}
+
 // Labels of cells at the edge between the monitors stay on the menu's side
 // of it.
 TEST_F(TwoMonitors, CaptionLabelsAtTheEdgeBetweenStayOnTheirMonitor) {
