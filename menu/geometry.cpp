@@ -128,6 +128,12 @@ Point origin_of_window(Rect window, int direction) {
     return origin;
 }
 
+Rect desktop_icon_in_window(Rect wanted, Rect shown, int direction) {
+    const Point origin = origin_of_window(wanted, direction);
+    return {origin.x - origin_gap - shown.left, origin.y - origin_gap - shown.top, cell_size,
+            cell_size};
+}
+
 Rect resize_by_one_cell(Rect window, Resize how, int direction) {
     const Layout& l = layout_of(direction);
     const int step = how == Resize::Grow ? cell_size : -cell_size;

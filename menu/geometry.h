@@ -74,6 +74,10 @@ Rect dialog_place(Rect wanted, Rect platform, Rect work);
 // place without owner: the first monitor's), the same in the work area `to`.
 Rect same_place_in(Rect wanted, Rect from, Rect to);
 
+// The menu's desktop icon, the cell-sized square centred on the origin of
+// `wanted`, in the coordinates of the window shown at `shown`.
+Rect desktop_icon_in_window(Rect wanted, Rect shown, int direction);
+
 // The origin that the placement table places `window` from, whatever its
 // length: the point half a cell beyond its end by the origin, on its middle
 // line.

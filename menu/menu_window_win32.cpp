@@ -54,10 +54,13 @@ LRESULT on_create(MenuWindow& w) {
     // placed before it is first shown, so that the copy of what lies below
     // is taken before the window covers it (moving the shown window would
     // also cost a few milliseconds more under Wine).
-    if (w.icon_borders)
+    if (w.icon_borders) {
         w.wanted = menu_window_rect(menu);
-    else
+        w.input.desktop_icon = desktop_icon_in_window(
+            w.wanted, shown_menu_rect(w.wanted, w.input.direction), w.input.direction);
+    } else {
         place_from(w, menu);
+    }
     return 0;
 }
 
@@ -162,11 +165,14 @@ void show_menu_window_at(MenuWindow& w, const Rect& r) {
 
 void move_menu_window(MenuWindow& w, const Rect& wanted) {
     w.wanted = wanted;
-    show_menu_window_at(w, shown_menu_rect(wanted, w.input.direction));
+    const Rect shown = shown_menu_rect(wanted, w.input.direction);
+    w.input.desktop_icon = desktop_icon_in_window(wanted, shown, w.input.direction);
+    show_menu_window_at(w, shown);
 }
 
 void move_menu_window_as_dragged(MenuWindow& w, const Rect& r) {
     w.wanted = r;
+    w.input.desktop_icon = desktop_icon_in_window(r, r, w.input.direction);
     show_menu_window_at(w, r);
 }
 

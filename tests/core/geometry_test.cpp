@@ -232,6 +232,19 @@ TEST(Geometry, OriginOfAWindowOfAnyLength) {
     EXPECT_EQ(origin_of_window({320, 280, 160, 40}, 7), origin);  // not a direction: Left
 }
 
+// The desktop icon, centred on the origin, as the shown window sees it:
+// beside the window where the table places it, under it once moved back.
+TEST(Geometry, DesktopIconInTheShownWindow) {
+    const Rect wanted = place_window({1250, 300}, 3, expand_right);  // x 1270 to 1429
+    EXPECT_EQ(desktop_icon_in_window(wanted, wanted, expand_right), (Rect{-40, 0, 40, 40}));
+    const Rect shown = fit_menu_in_work_area(wanted, one_screen, expand_right);  // x 1120
+    EXPECT_EQ(desktop_icon_in_window(wanted, shown, expand_right), (Rect{110, 0, 40, 40}));
+    const Rect top = place_window({500, 60}, 2, expand_top);  // y -80 to 39
+    EXPECT_EQ(
+        desktop_icon_in_window(top, fit_menu_in_work_area(top, one_screen, expand_top), expand_top),
+        (Rect{0, 40, 40, 40}));
+}
+
 TEST(Geometry, LabelsAndDialogsAreMovedInsideTheWorkArea) {
     const struct {
         const char* what;

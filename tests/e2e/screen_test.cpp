@@ -15,6 +15,7 @@
 
 #include "resources/vimbrel/resource.h"
 #include "tests/e2e/menu_fixture.h"
+#include "tests/e2e/peer_fixture.h"
 #include "tests/e2e/pommick_fixture.h"
 #include "tests/winlib/dialogs.h"
 
@@ -116,7 +117,7 @@ struct Placed {
     RECT shown;
 };
 
-class OnScreen : public WinTest {
+class OnScreen : public PeerTest {
 protected:
     // The session's monitors must be these, or nothing here means anything.
     void expect_monitors(const std::vector<RECT>& want) {
@@ -320,6 +321,44 @@ TEST_F(OneScreen, ADirectionChosenInConfigModeIsPlacedInside) {
     expect_origin(m, start.origin);
     ASSERT_TRUE(click_button(config, IDOK));
     expect_exit_code(process_, 0);
+}
+
+// A Right menu whose origin is 30 pixels from the right edge is moved back
+// over its own desktop icon, which then lies under its Config icon. The
+// press on that icon that opened it, released where it was made, is a click
+// on the icon and chooses nothing (beside a menu that the table places it
+// lands beside it); the menu stays open, and a click on icon 1 starts it.
+TEST_F(OneScreen, TheOpeningPressReleasedOnTheDesktopIconUnderTheMenuChoosesNothing) {
+    const std::string dir = fresh_dir("screen");
+    Menu m;
+    m.name = "Kept";
+    m.direction = expand_right;
+    m.origin = {1250, 300};
+    m.preferences = {{"ShowDescriptions", "0"}};
+    std::vector<Peer> peers;
+    for (const char* name : {"one", "two", "three"}) {
+        peers.push_back(make_peer(dir, name));
+        m.icons.push_back({peers.back().exe()});
+    }
+    ASSERT_TRUE(write_menu(m));
+    process_ = start_menu(m, holding(Button::Left, m.origin));
+    HWND w = expect_window("Vimbrel", menu_title(m.name), process_.pid());
+    ASSERT_TRUE(w);
+    const RECT shown{1120, 280, 1280, 320};
+    ASSERT_TRUE(expect_until([&] { return same_rect(window_rect(w), shown); },
+                             "the menu at " + e2e::describe(shown),
+                             [&] { return "the menu at " + e2e::describe(window_rect(w)); }));
+    expect_config_cell_painted({1240, 280, 1280, 320});
+    ASSERT_TRUE(release());
+    // Icon 1 is the cell left of the Config icon.
+    ASSERT_TRUE(click({1220, 300}));
+    EXPECT_TRUE(expect_until([&] { return record_has(peers[0], "done"); }, "icon 1 started",
+                             [&] { return describe_process(process_.pid()); }));
+    expect_exit_code(process_, 0);
+    EXPECT_FALSE(find_dialog(config_caption, process_.pid())) << "config mode was entered";
+    for (const std::size_t k : {1u, 2u})
+        EXPECT_FALSE(record_value(peers[k], "cmdline=").has_value())
+            << "icon " << k + 1 << " started";
 }
 
 // Auto Position by a Pommick icon at the right edge (Pommick not running):
