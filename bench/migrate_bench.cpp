@@ -66,11 +66,24 @@ std::string read_all(const std::string& path) {
     return t;
 }
 
-// Waits (bounded) until the file holds `text`; the time it was seen.
+// Waits (bounded) until the file holds `text`; the time it was seen. The
+// file is opened only when its size or time has changed: a reader that held
+// it open all the time would be in the writer's way (a file held open
+// cannot be replaced) and so slow down what it measures.
 double wait_text(const std::string& path, const std::string& text, double timeout_ms) {
     const double end = now_ms() + timeout_ms;
+    WIN32_FILE_ATTRIBUTE_DATA seen{};
+    bool first = true;
     while (now_ms() < end) {
-        if (read_all(path).find(text) != std::string::npos) return now_ms();
+        WIN32_FILE_ATTRIBUTE_DATA now{};
+        const bool there = GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now);
+        const bool changed = first || !there || now.nFileSizeLow != seen.nFileSizeLow ||
+                             CompareFileTime(&now.ftLastWriteTime, &seen.ftLastWriteTime) != 0;
+        first = false;
+        if (changed) {
+            seen = now;
+            if (read_all(path).find(text) != std::string::npos) return now_ms();
+        }
         Sleep(0);
     }
     return -1;

@@ -30,14 +30,6 @@ constexpr int label_shift_left = 2;
 constexpr int label_extra_width = 6;
 constexpr int label_extra_height = 2;
 
-// Moves a start coordinate back so that [start, start + length) ends at the
-// screen's edge, and then, should that leave it before 0, to 0.
-int keep_on_screen(int start, int length, int screen) {
-    if (start >= screen - length) start = screen - length;
-    if (start < 0) start = 0;
-    return start;
-}
-
 }  // namespace
 
 bool caption_mouse_moved(CaptionHelp& c, Point window_point) {
@@ -71,13 +63,13 @@ Point caption_keyboard_anchor(int k, int icon_count, int direction) {
     return {cell.x + in_cell.x, cell.y + in_cell.y};
 }
 
-Rect caption_label_rect(Extent text, Point anchor, Extent screen) {
+Rect caption_label_rect(Extent text, Point anchor, Rect work) {
     Rect r;
     r.width = text.width + label_extra_width;
     r.height = text.height + label_extra_height;
-    r.left = keep_on_screen(anchor.x - r.width / 2 - label_shift_left, r.width, screen.width);
-    r.top = keep_on_screen(anchor.y + label_gap, r.height, screen.height);
-    return r;
+    r.left = anchor.x - r.width / 2 - label_shift_left;
+    r.top = anchor.y + label_gap;
+    return fit_in_work_area(r, work);
 }
 
 std::optional<std::string> caption_label_text(const SectionView& menu, int k, bool full_path,

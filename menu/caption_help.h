@@ -61,8 +61,9 @@ struct Extent {
 
 // The label's screen rectangle for a text of `text` pixels: 2 pixels of
 // margin and the thin border around it, 3 pixels below the anchor and
-// centred on it, moved back inside the screen.
-Rect caption_label_rect(Extent text, Point anchor, Extent screen);
+// centred on it, moved back inside `work`, the work area of the monitor
+// that holds the anchor (its left and top edge first, should it be larger).
+Rect caption_label_rect(Extent text, Point anchor, Rect work);
 
 // Text of the label for cell k of the menu whose section `menu` holds: for
 // the Config icon (cell 0) the caller's `config_text`; otherwise the icon's

@@ -8,6 +8,7 @@
 #include "menu/caption_help.h"
 #include "menu/geometry.h"
 #include "menu/menu_input.h"
+#include "menu/screen_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
@@ -124,9 +125,8 @@ HWND create_caption_help(const MenuWindow& w, POINT anchor, int cell) {
     SIZE size{};
     GetTextExtentPoint32A(screen, text->data(), static_cast<int>(text->size()), &size);
     ReleaseDC(nullptr, screen);
-    const Rect r =
-        caption_label_rect({size.cx, size.cy}, {anchor.x, anchor.y},
-                           {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    const Rect r = caption_label_rect({size.cx, size.cy}, {anchor.x, anchor.y},
+                                      work_area_at({anchor.x, anchor.y}));
 
     // Created hidden and then shown without activation: a top-level window
     // shown the ordinary way takes the keyboard from the menu.

@@ -18,6 +18,7 @@
 #include "menu/help.h"
 #include "menu/menu_window_win32.h"
 #include "menu/messages.h"
+#include "menu/screen_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
@@ -296,6 +297,9 @@ INT_PTR CALLBACK config_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_INITDIALOG:
         CheckRadioButton(dialog, IDC_EXPAND_LEFT, IDC_EXPAND_BOTTOM, s->window->input.direction);
+        // Without owner, the template places it on the first monitor: it
+        // comes up on the menu's, at the same place there.
+        show_dialog_on(dialog, IDD_MENU_CONFIGURATION, menu_work_area(*s->window));
         set_up_system_menu(dialog);
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         return TRUE;

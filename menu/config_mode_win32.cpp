@@ -70,7 +70,7 @@ HCURSOR drag_cursor(const MenuWindow& w) {
 // The window to the size of `count` icons, one cell at a time on the side
 // away from the origin, as the count in memory changes.
 void fit_to_count(MenuWindow& w, int count) {
-    Rect r = window_rect_of(w.hwnd);
+    Rect r = w.wanted;
     int n = w.input.count;
     for (; n < count; ++n) r = resize_by_one_cell(r, Resize::Grow, w.input.direction);
     for (; n > count; --n) r = resize_by_one_cell(r, Resize::Shrink, w.input.direction);
@@ -81,17 +81,22 @@ void fit_to_count(MenuWindow& w, int count) {
 
 void repaint_all(MenuWindow& w) { InvalidateRect(w.hwnd, nullptr, TRUE); }
 
+// While the Config icon is dragged the window follows the pointer, past the
+// work area too: keeping it inside would hold it back from the hand.
 void move_window_to_pointer(MenuWindow& w, Point at) {
     const Rect now = window_rect_of(w.hwnd);
     const Point corner = moved_window_corner(w.input.drag, screen_point(w, at));
     if (corner.x == now.left && corner.y == now.top) return;
-    move_menu_window(w, {corner.x, corner.y, now.width, now.height});
+    move_menu_window_as_dragged(w, {corner.x, corner.y, now.width, now.height});
 }
 
-// The end of a window move: the origin of where the window stands, OriginX
-// first.
-void write_origin(MenuWindow& w) {
-    const Rect r = window_rect_of(w.hwnd);
+// The end of a window move: the origin of where the user dropped the
+// window, OriginX first. The window is then shown where the menu will open
+// from that origin, inside the work area of the monitor that holds it; the
+// origin stays the one dropped, so that a menu that later fits (fewer
+// icons, another screen) stands where the user put it.
+void end_window_move(MenuWindow& w) {
+    const Rect& r = w.wanted;
     const Point origin = origin_from_window({r.left, r.top}, w.input.count, w.input.direction);
     const SettingsLock lock(vimbrel_ini);
     if (!held_or_told(w.hwnd, lock, captions::error)) return;
@@ -99,6 +104,7 @@ void write_origin(MenuWindow& w) {
     if (!write_int_key(profile, w.menu_name, origin_x_key, origin.x) ||
         !write_int_key(profile, w.menu_name, origin_y_key, origin.y))
         show(w.hwnd, messages::config_change_not_written);
+    move_menu_window(w, w.wanted);
 }
 
 void remove_dragged_icon(MenuWindow& w, int cell) {
@@ -222,8 +228,8 @@ void config_on_left_button(MenuWindow& w, bool down, Point at) {
     case DragKind::MoveWindow:
         move_window_to_pointer(w, at);
         d.kind = DragKind::None;
-        write_origin(w);
         if (GetCapture() == w.hwnd) ReleaseCapture();
+        end_window_move(w);
         return;
     case DragKind::Icon:
         end_icon_drag(w, is_inside, cell);
@@ -279,7 +285,7 @@ void config_on_capture_lost(MenuWindow& w) {
     if (w.input.mode != MenuMode::Config || d.kind == DragKind::None) return;
     if (d.kind == DragKind::MoveWindow) {
         d.kind = DragKind::None;
-        write_origin(w);
+        end_window_move(w);
         return;
     }
     d.kind = DragKind::None;

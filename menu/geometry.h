@@ -45,8 +45,43 @@ int cell_at_point(Point p, int icon_count, int direction);
 // Top-left corner of cell k in window coordinates.
 Point cell_position(int k, int icon_count, int direction);
 
-// Screen rectangle of the window of a menu with `icon_count` icons.
+// Screen rectangle of the window of a menu with `icon_count` icons, as the
+// placement table puts it beside its origin.
 Rect place_window(Point origin, int icon_count, int direction);
+
+// Where a window that the placement table (or a drag in config mode) puts
+// at `wanted` is shown: moved just enough to lie inside `work`, the work
+// area of the monitor that holds its origin, its size kept. It moves along
+// its direction; across it only when its row itself runs past an edge (an
+// origin less than half a cell inside the work area, or outside it). A menu
+// longer than the work area keeps the end with the Config icon inside, so
+// that config mode can always be reached; the end by the origin runs past
+// the work area then. A menu that fits where the table puts it stays there.
+Rect fit_menu_in_work_area(Rect wanted, Rect work, int direction);
+
+// A label or a dialog moved just enough to lie inside `work`; one wider or
+// taller than the work area keeps its left or top edge (a dialog's caption)
+// inside.
+Rect fit_in_work_area(Rect wanted, Rect work);
+
+// Where a dialog is shown: where its template puts it (`wanted`), moved
+// inside `work` when it runs past it. One whose template's place lies
+// inside stays where the platform has put it (`platform`), unless that is
+// outside `work` (a dialog without owner put on another monitor).
+Rect dialog_place(Rect wanted, Rect platform, Rect work);
+
+// A place counted from the corner of the work area `from` (a template's
+// place without owner: the first monitor's), the same in the work area `to`.
+Rect same_place_in(Rect wanted, Rect from, Rect to);
+
+// The menu's desktop icon, the cell-sized square centred on the origin of
+// `wanted`, in the coordinates of the window shown at `shown`.
+Rect desktop_icon_in_window(Rect wanted, Rect shown, int direction);
+
+// The origin that the placement table places `window` from, whatever its
+// length: the point half a cell beyond its end by the origin, on its middle
+// line.
+Point origin_of_window(Rect window, int direction);
 
 // One cell more or less, on the side away from the origin.
 Rect resize_by_one_cell(Rect window, Resize how, int direction);

@@ -25,6 +25,10 @@ Decision close_releasing_capture() {
     return d;
 }
 
+bool within(Point p, const Rect& r) {
+    return p.x >= r.left && p.x < r.left + r.width && p.y >= r.top && p.y < r.top + r.height;
+}
+
 Decision on_left(InputState& s, const MouseEvent& e, bool inside, int cell) {
     switch (e.press) {
     case Press::Down:
@@ -41,7 +45,8 @@ Decision on_left(InputState& s, const MouseEvent& e, bool inside, int cell) {
             s.held_release_seen = true;
             s.held_release_time = e.time;
         }
-        if (!inside) {
+        // On the desktop icon under the menu it counts as beside the menu.
+        if (!inside || (s.left == LeftPress::HeldAtOpen && within(e.point, s.desktop_icon))) {
             s.left = LeftPress::None;
             return {};
         }

@@ -41,6 +41,11 @@ struct InputState {
     bool held_release_seen = false;
     std::uint32_t held_release_time = 0;
     ConfigDrag drag;  // config mode: the window move or icon drag under way
+    // The menu's desktop icon, the cell-sized square around its origin, in
+    // window coordinates. The placement table never puts the menu over it;
+    // a menu moved inside the work area can cover it, and the release of
+    // the opening press there is a click on that icon, not a choice.
+    Rect desktop_icon;
 };
 
 enum class Action {

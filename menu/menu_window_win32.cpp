@@ -17,17 +17,12 @@
 #include "menu/config_mode_win32.h"
 #include "menu/menu_input_win32.h"
 #include "menu/paint_win32.h"
+#include "menu/screen_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
 
 namespace {
-
-Rect window_rect_of(HWND hwnd) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
 
 // Places the window from the origin of the menu's section as read by the caller.
 void place_from(MenuWindow& w, const SectionView& menu) {
@@ -59,7 +54,13 @@ LRESULT on_create(MenuWindow& w) {
     // placed before it is first shown, so that the copy of what lies below
     // is taken before the window covers it (moving the shown window would
     // also cost a few milliseconds more under Wine).
-    if (!w.icon_borders) place_from(w, menu);
+    if (w.icon_borders) {
+        w.wanted = menu_window_rect(menu);
+        w.input.desktop_icon = desktop_icon_in_window(
+            w.wanted, shown_menu_rect(w.wanted, w.input.direction), w.input.direction);
+    } else {
+        place_from(w, menu);
+    }
     return 0;
 }
 
@@ -148,7 +149,9 @@ MenuWindow* menu_window_of(HWND hwnd) {
     return reinterpret_cast<MenuWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
-void move_menu_window(MenuWindow& w, const Rect& r) {
+namespace {
+
+void show_menu_window_at(MenuWindow& w, const Rect& r) {
     if (!w.icon_borders || w.borders_off_outside_config) take_backdrop(w, r);
     const UINT redraw = w.icon_borders ? 0 : SWP_NOREDRAW;
     SetWindowPos(w.hwnd, nullptr, r.left, r.top, r.width, r.height,
@@ -158,10 +161,34 @@ void move_menu_window(MenuWindow& w, const Rect& r) {
     if (!w.icon_borders) InvalidateRect(w.hwnd, nullptr, FALSE);
 }
 
+}  // namespace
+
+void move_menu_window(MenuWindow& w, const Rect& wanted) {
+    w.wanted = wanted;
+    const Rect shown = shown_menu_rect(wanted, w.input.direction);
+    w.input.desktop_icon = desktop_icon_in_window(wanted, shown, w.input.direction);
+    show_menu_window_at(w, shown);
+}
+
+void move_menu_window_as_dragged(MenuWindow& w, const Rect& r) {
+    w.wanted = r;
+    w.input.desktop_icon = desktop_icon_in_window(r, r, w.input.direction);
+    show_menu_window_at(w, r);
+}
+
 Rect menu_window_rect(const SectionView& menu) {
     const Point origin{menu.integer(origin_x_key, 0), menu.integer(origin_y_key, 0)};
     return place_window(origin, clamp_icon_count(menu.integer(icon_count_key, 0)),
                         normalize_direction(menu.integer(expand_key, expand_left)));
+}
+
+Rect shown_menu_rect(const Rect& wanted, int direction) {
+    return fit_menu_in_work_area(wanted, work_area_at(origin_of_window(wanted, direction)),
+                                 direction);
+}
+
+Rect menu_work_area(const MenuWindow& w) {
+    return work_area_at(origin_of_window(w.wanted, w.input.direction));
 }
 
 void place_menu_window(MenuWindow& w) {
@@ -169,7 +196,7 @@ void place_menu_window(MenuWindow& w) {
 }
 
 void resize_menu_window(MenuWindow& w, Resize how) {
-    move_menu_window(w, resize_by_one_cell(window_rect_of(w.hwnd), how, w.input.direction));
+    move_menu_window(w, resize_by_one_cell(w.wanted, how, w.input.direction));
 }
 
 LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

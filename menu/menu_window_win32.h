@@ -73,6 +73,11 @@ struct MenuWindow {
     // drawn from it; every later paint reads the file again.
     std::optional<SectionView> opening_section;
     InputState input;  // mode, N, direction, Sticky Menus, presses, selection
+    // Where the placement table, or the user's drag in config mode, puts the
+    // window. It is shown there moved inside the work area of the monitor
+    // that holds its origin; a resize starts from here, and the origin
+    // written after a drag is this one's.
+    Rect wanted;
     OwnedBitmap normal_bitmap;
     OwnedBitmap selection_bitmap;  // loaded on first use
     // Without icon borders: a copy of what lay below the window when it was
@@ -148,17 +153,26 @@ bool register_menu_class(HINSTANCE instance);
 // The window's record; nullptr for a window that is not a menu window.
 MenuWindow* menu_window_of(HWND hwnd);
 
-// Where the window of a menu stands: beside its origin, as long as its
-// icons make it, in its direction (as creation reads them).
+// Where the placement table puts the window of a menu: beside its origin,
+// as long as its icons make it, in its direction (as creation reads them).
 Rect menu_window_rect(const SectionView& menu);
+// Where a window that is wanted at `wanted` is shown: inside the work area
+// of the monitor that holds its origin.
+Rect shown_menu_rect(const Rect& wanted, int direction);
+// The work area the menu is kept in: of the monitor that holds its origin.
+Rect menu_work_area(const MenuWindow& w);
 // Moves and sizes the window from the menu's "OriginX" and "OriginY".
 void place_menu_window(MenuWindow& w);
 // One cell more or less on the side away from the origin; the caller
 // changes N.
 void resize_menu_window(MenuWindow& w, Resize how);
-// Moves the window to a screen rectangle, repainting it as the icon borders
-// ask: erased and painted with borders, painted over what lies below without.
-void move_menu_window(MenuWindow& w, const Rect& r);
+// Wants the window at a screen rectangle and shows it there, inside the
+// work area, repainting it as the icon borders ask: erased and painted with
+// borders, painted over what lies below without.
+void move_menu_window(MenuWindow& w, const Rect& wanted);
+// The same for the moves of a drag in config mode, without the work area:
+// the window follows the pointer. The release shows it inside again.
+void move_menu_window_as_dragged(MenuWindow& w, const Rect& r);
 
 LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -49,8 +49,12 @@ int show_menu(const std::string& menu_name, SectionEntries menu_section) {
     // Made where it stands: a move costs a round trip to X. Without icon
     // borders the window places itself while it is created, once it has
     // copied what lies below (see on_create).
-    const Rect r =
-        start.icon_borders ? menu_window_rect(SectionView(start.menu_section)) : Rect{0, 0, 1, 1};
+    Rect r{0, 0, 1, 1};
+    if (start.icon_borders) {
+        const SectionView menu(start.menu_section);
+        r = shown_menu_rect(menu_window_rect(menu),
+                            normalize_direction(menu.integer(expand_key, expand_left)));
+    }
     HWND hwnd =
         CreateWindowExA(ex_style, menu_class_name, title.c_str(), WS_POPUP | WS_VISIBLE, r.left,
                         r.top, r.width, r.height, nullptr, nullptr, g_app.instance, &start);

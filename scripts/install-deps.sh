@@ -9,7 +9,7 @@ set -euo pipefail
 # for every prefix; libwine only recommends it, and recommends are left out.
 pkgs=(cmake make g++ libgtest-dev googletest
       wine wine64 fonts-wine g++-mingw-w64-x86-64 mingw-w64-tools
-      xvfb xdotool imagemagick xauth libx11-dev libxtst-dev
+      xvfb xserver-xephyr xdotool imagemagick xauth libx11-dev libxtst-dev
       clang libclang-rt-14-dev zip unzip
       chromium python3 fonts-dejavu-core)
 

@@ -19,6 +19,7 @@
 #include "menu/dialogs/icon_properties.h"
 #include "menu/help.h"
 #include "menu/messages.h"
+#include "menu/screen_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
@@ -267,6 +268,8 @@ INT_PTR CALLBACK icon_properties_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
     if (!s) return FALSE;
     switch (msg) {
     case WM_INITDIALOG:
+        // Beside a menu near an edge its template's place runs past it.
+        keep_dialog_by_its_owner(dialog, IDD_ICON_PROPERTIES);
         fill(dialog, *s);
         return FALSE;  // the focus is set
     case WM_COMMAND:

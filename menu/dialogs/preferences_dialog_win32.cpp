@@ -10,6 +10,7 @@
 #include "menu/dialogs/preferences.h"
 #include "menu/help.h"
 #include "menu/messages.h"
+#include "menu/screen_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
@@ -120,6 +121,7 @@ INT_PTR CALLBACK preferences_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARA
     PreferencesDialog* d = dialog_record<PreferencesDialog>(dialog);
     switch (msg) {
     case WM_INITDIALOG:
+        keep_dialog_by_its_owner(dialog, IDD_PREFERENCES);
         on_init(dialog, *d);
         return TRUE;  // the focus where the dialog manager puts it
     case WM_COMMAND:

@@ -105,8 +105,8 @@ TEST(CaptionHelp, KeyboardAnchorMidCellOnTheFarEdge) {
             << "direction " << t.direction << " cell " << t.k;
 }
 
-TEST(CaptionHelp, LabelRectangleKeptOnTheScreen) {
-    const Extent screen{1280, 1024};
+TEST(CaptionHelp, LabelRectangleKeptInTheWorkArea) {
+    const Rect screen{0, 0, 1280, 1024};
     const struct {
         Extent text;
         Point anchor;
@@ -134,6 +134,22 @@ TEST(CaptionHelp, LabelRectangleKeptOnTheScreen) {
     };
     for (const auto& t : cases)
         EXPECT_EQ(caption_label_rect(t.text, t.anchor, screen), t.label)
+            << "anchor " << t.anchor.x << "," << t.anchor.y;
+
+    // The right one of two monitors side by side, above a taskbar: its own
+    // edges, not the screen's.
+    const Rect right_monitor{1024, 0, 1024, 738};
+    const struct {
+        Point anchor;
+        Rect label;
+    } monitor_cases[] = {
+        {{1500, 300}, {1465, 303, 66, 18}},
+        {{1030, 300}, {1024, 303, 66, 18}},  // at the edge between the two
+        {{2040, 300}, {1982, 303, 66, 18}},
+        {{1500, 730}, {1465, 720, 66, 18}},  // above the taskbar
+    };
+    for (const auto& t : monitor_cases)
+        EXPECT_EQ(caption_label_rect({60, 16}, t.anchor, right_monitor), t.label)
             << "anchor " << t.anchor.x << "," << t.anchor.y;
 }
 

@@ -338,6 +338,29 @@ TEST(MenuInput, TheHookIsWantedWhileItHasSomethingToDo) {
     }
 }
 
+// A Right menu moved back from the right edge over its own desktop icon,
+// which lies across cells 2 and 1 (window x 50 to 89 of four cells): the
+// opening press made there is released there without a choice, as it is
+// beside a menu that the table places; elsewhere, and for a click of its
+// own, a cell starts as ever.
+TEST(MenuInput, TheOpeningPressReleasedOnTheCoveredDesktopIconChoosesNothing) {
+    const Rect icon{50, 0, 40, 40};
+    const Point on_icon{60, 20};  // cell 2
+    Menu held(3, expand_right);
+    held.state.desktop_icon = icon;
+    held.state.left = LeftPress::HeldAtOpen;
+    EXPECT_EQ(held.mouse(B::Left, P::Up, on_icon), nothing);
+    EXPECT_EQ(held.state.left, LeftPress::None);
+    // The menu stays open: a click on the same place starts the cell.
+    EXPECT_EQ(held.mouse(B::Left, P::Down, on_icon), nothing);
+    EXPECT_EQ(held.mouse(B::Left, P::Up, on_icon), launch(2));
+
+    Menu moved_off(3, expand_right);
+    moved_off.state.desktop_icon = icon;
+    moved_off.state.left = LeftPress::HeldAtOpen;
+    EXPECT_EQ(moved_off.mouse(B::Left, P::Up, moved_off.centre_of(3)), launch(3));
+}
+
 // The hook's copy of the opening release and the capture's delivery of the
 // same release carry one time stamp: only the first is answered, in either
 // order, also when the menu stays open after the launch (Ctrl held).

@@ -187,18 +187,22 @@ TEST_F(ConfigMode, MovingTheConfigIconWritesTheOriginOfTheNewPlace) {
 }
 
 // The pointer cannot leave the screen: a drag beyond its corner ends at the
-// corner, with the Config icon under the pointer and the origin of where the
-// window stands.
-TEST_F(ConfigMode, AMoveReleasedBeyondTheScreenEndsAtItsEdge) {
+// corner, with the Config icon under the pointer and the window past the
+// screen's edges while the button is held (it follows the hand). The origin
+// written is that of the place dropped; the window is then shown inside the
+// screen, where the menu opens from that origin.
+TEST_F(ConfigMode, AMoveDroppedPastTheScreenKeepsItsOriginAndShowsTheMenuInside) {
     Menu m = lettered("AB");
     ASSERT_TRUE(write_menu(m));
     ASSERT_TRUE(open_config(m));
     const RECT before = window_rect(o_.window);
     const POINT press_at = cell_centre(m, 0);
-    drag(press_at, {-300, -300});
     const POINT offset{press_at.x - before.left, press_at.y - before.top};
-    expect_window_at({-offset.x, -offset.y, -offset.x + before.right - before.left,
-                      -offset.y + before.bottom - before.top});
+    drag(press_at, {-300, -300}, [&] {
+        expect_window_at({-offset.x, -offset.y, -offset.x + before.right - before.left,
+                          -offset.y + before.bottom - before.top});
+    });
+    expect_window_at({0, 0, 120, 40});
     // Left, two icons: OriginX = X + 140, OriginY = Y + 20.
     expect_ini("OriginY", std::to_string(-offset.y + 20));
     EXPECT_EQ(ini("OriginX"), std::to_string(-offset.x + 140));

@@ -148,10 +148,7 @@ const PlacementCase placement_cases[] = {
     {expand_bottom, 3, {500, 300}, {480, 320, 520, 480}},
     {expand_left, 26, {1150, 500}, {50, 480, 1130, 520}},
     {expand_right, 26, {100, 500}, {120, 480, 1200, 520}},
-    // 26 vertical cells are taller than the screen; the part next to the
-    // origin is on it.
-    {expand_top, 26, {600, 1000}, {580, -100, 620, 980}},
-    {expand_bottom, 26, {600, 20}, {580, 40, 620, 1120}},
+    // Menus that run past the screen are shown inside it: screen_test.cpp.
 };
 
 TEST_F(MenuShow, WindowStandsWhereThePlacementTableSays) {

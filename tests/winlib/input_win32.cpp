@@ -21,18 +21,22 @@ std::set<Button> held_buttons;
 // GetCursorPos may for a while report where X still had the pointer.
 std::optional<POINT> last_point;
 
-// SendInput's absolute coordinates: 0..65535 across the primary screen, and
-// the system takes floor(n * extent / 65536). Rounding up lands on the pixel.
-LONG absolute(int v, int extent) {
-    return static_cast<LONG>((static_cast<long long>(v) * 65536 + extent - 1) / extent);
+// SendInput's absolute coordinates: 0..65535 across the whole desktop of
+// every monitor (MOUSEEVENTF_VIRTUALDESK; without it, across the first
+// monitor only), and the system takes floor(n * extent / 65536). Rounding
+// up lands on the pixel.
+LONG absolute(int v, int start, int extent) {
+    return static_cast<LONG>((static_cast<long long>(v - start) * 65536 + extent - 1) / extent);
 }
 
 INPUT mouse_event(DWORD flags, POINT at) {
     INPUT in{};
     in.type = INPUT_MOUSE;
-    in.mi.dx = absolute(at.x, GetSystemMetrics(SM_CXSCREEN));
-    in.mi.dy = absolute(at.y, GetSystemMetrics(SM_CYSCREEN));
-    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in.mi.dx =
+        absolute(at.x, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    in.mi.dy =
+        absolute(at.y, GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     return in;
 }
 
