@@ -81,8 +81,11 @@ double wait_text(const std::string& path, const std::string& text, double timeou
                              CompareFileTime(&now.ftLastWriteTime, &seen.ftLastWriteTime) != 0;
         first = false;
         if (changed) {
-            seen = now;
-            if (read_all(path).find(text) != std::string::npos) return now_ms();
+            // A read that found nothing (the file could not be opened while
+            // it was being replaced) is made again.
+            const std::string t = read_all(path);
+            if (!t.empty()) seen = now;
+            if (t.find(text) != std::string::npos) return now_ms();
         }
         Sleep(0);
     }
