@@ -4,7 +4,7 @@
 // pixel of the window's rectangle equals the finished picture, taken once
 // before the rounds.
 //
-//   paint_bench [ROUNDS [CASE...]]     CASE: MENU/MENUS/MODE, e.g. real/500/fresh
+//   paint_bench [ROUNDS [CASE...]]     CASE: MENU/MENUS/MODE[/sticky], e.g. real/500/fresh
 //   paint_bench settled|fresh [ROUNDS] the own menu alone in the file
 //
 // MENU: "own" (22 icons from 10 files, some cells bare in a plain prefix)
@@ -13,8 +13,9 @@
 // last; the others are filled as users' menus are, about 1 KB each.
 // MODE: settled (the file older than Wine's re-read window) or fresh (the
 // file written again right before every start of the menu, as the menu
-// program and the desktop program often leave it). Without cases, all of
-// them run.
+// program and the desktop program often leave it). "sticky": with Sticky
+// Menus, whose window also registers a drop target once it has painted
+// (ole32 is loaded then). Without cases, all of them run.
 #include <windows.h>
 
 #include <cstdio>
@@ -138,11 +139,10 @@ std::string other_menu(int m) {
     return s + "\r\n";
 }
 
-std::string settings_file(const std::vector<IconRef>& icons, int menus) {
-    std::string s =
-        "[Preferences]\r\nIconBorders=1\r\nShowDescriptions=5\r\n\r\n[Vimbrel menu list]\r\n"
-        "NumMenus=" +
-        std::to_string(menus) + "\r\n";
+std::string settings_file(const std::vector<IconRef>& icons, int menus, bool sticky) {
+    std::string s = "[Preferences]\r\nIconBorders=1\r\nShowDescriptions=5\r\n" +
+                    std::string(sticky ? "StickyMenus=1\r\n" : "") +
+                    "\r\n[Vimbrel menu list]\r\nNumMenus=" + std::to_string(menus) + "\r\n";
     for (int m = 1; m < menus; ++m)
         s += "Menu " + std::to_string(m) + "=Menu " + std::to_string(m) + "\r\n";
     s += "Menu " + std::to_string(menus) + "=Bench\r\n\r\n";
@@ -202,15 +202,19 @@ struct Case {
     std::string menu = "real";
     int menus = 1;
     bool fresh = false;
+    bool sticky = false;
 };
 
 bool parse_case(const char* text, Case& c) {
-    char menu[16] = {}, mode[16] = {};
-    if (std::sscanf(text, "%15[a-z]/%d/%15[a-z]", menu, &c.menus, mode) != 3) return false;
+    char menu[16] = {}, mode[16] = {}, sticky[16] = {};
+    const int n = std::sscanf(text, "%15[a-z]/%d/%15[a-z]/%15[a-z]", menu, &c.menus, mode, sticky);
+    if (n < 3) return false;
     c.menu = menu;
     c.fresh = std::strcmp(mode, "fresh") == 0;
+    c.sticky = n == 4;
     return (c.menu == "own" || c.menu == "real") && c.menus >= 1 &&
-           (c.fresh || std::strcmp(mode, "settled") == 0);
+           (c.fresh || std::strcmp(mode, "settled") == 0) &&
+           (n == 3 || std::strcmp(sticky, "sticky") == 0);
 }
 
 struct Row {
@@ -223,7 +227,7 @@ struct Row {
 bool run_case(const Case& c, int rounds, Subject& floor, const std::string& dir, Row& row) {
     const std::vector<IconRef> icons = c.menu == "own" ? own_icons() : real_icons();
     const std::string ini_path = windows_dir() + "\\VIMBREL.INI";
-    const std::string ini = settings_file(icons, c.menus);
+    const std::string ini = settings_file(icons, c.menus, c.sticky);
     write_file(ini_path, ini);
     Subject menu{"\"" + dir + "\\VIMBREL.EXE\" \"Bench\"", {}, {}, {}};
     menu.picture = first_picture(menu.command_line);
@@ -249,8 +253,8 @@ bool run_case(const Case& c, int rounds, Subject& floor, const std::string& dir,
         ratios.push_back(a / b);
         if (kb > 0) kib_ratios.push_back(ka / kb);
     }
-    row = {c.menu + "/" + std::to_string(c.menus) + "/" + (c.fresh ? "fresh" : "settled") + " (" +
-               std::to_string(ini.size() / 1024) + " KB)",
+    row = {c.menu + "/" + std::to_string(c.menus) + "/" + (c.fresh ? "fresh" : "settled") +
+               (c.sticky ? "/sticky" : "") + " (" + std::to_string(ini.size() / 1024) + " KB)",
            ratios.size(),
            median(menu.ms),
            median(menu.kib),
@@ -281,7 +285,8 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i) {
             Case c;
             if (!parse_case(argv[i], c)) {
-                std::fprintf(stderr, "not a case: %s (MENU/MENUS/MODE, e.g. real/500/fresh)\n",
+                std::fprintf(stderr,
+                             "not a case: %s (MENU/MENUS/MODE[/sticky], e.g. real/500/fresh)\n",
                              argv[i]);
                 return 2;
             }
@@ -289,9 +294,9 @@ int main(int argc, char** argv) {
         }
     }
     if (cases.empty())
-        for (const char* t :
-             {"own/1/settled", "own/1/fresh", "real/1/settled", "real/1/fresh", "real/500/settled",
-              "real/500/fresh", "real/1000/settled", "real/1000/fresh"}) {
+        for (const char* t : {"own/1/settled", "own/1/fresh", "real/1/settled",
+                              "real/1/settled/sticky", "real/1/fresh", "real/500/settled",
+                              "real/500/fresh", "real/1000/settled", "real/1000/fresh"}) {
             Case c;
             parse_case(t, c);
             cases.push_back(c);

@@ -14,6 +14,7 @@
 #include "menu/caption_help_win32.h"
 #include "menu/config_dialog_win32.h"
 #include "menu/config_mode.h"
+#include "menu/menu_input_win32.h"
 #include "menu/menu_window_win32.h"
 #include "menu/messages.h"
 #include "menu/paint_win32.h"
@@ -159,6 +160,7 @@ void leave_config_mode(MenuWindow& w) {
         drag_accept_files(w.hwnd, FALSE);
         SetCapture(w.hwnd);
     }
+    settle_drop_target(w);
     if (w.borders_off_outside_config) {
         w.borders_off_outside_config = false;
         w.earlier_backdrops.clear();
@@ -180,6 +182,7 @@ void enter_config_mode(MenuWindow& w) {
     // Config mode holds the capture only during a drag.
     if (GetCapture() == hwnd) ReleaseCapture();
     if (!w.input.sticky) drag_accept_files(hwnd, TRUE);
+    settle_drop_target(w);
     if (!w.icon_borders) {
         w.icon_borders = true;
         w.borders_off_outside_config = true;

@@ -191,6 +191,14 @@ int drop_target_cell(InputState& s, Point drop_point, int width, int height) {
     return s.hit_cell;
 }
 
+DragOver drag_over(const InputState& s, Point p, int width, int height) {
+    if (!accepts_drops(s) || !inside_menu(p, width, height)) return {};
+    const int cell = cell_at_point(p, s.count, s.direction);
+    if (s.mode == MenuMode::Config) return {DragAnswer::Take, cell};
+    if (cell == 0) return {};  // the Config icon takes no files
+    return {DragAnswer::IfIconTakes, cell};
+}
+
 AfterProperties after_icon_properties(const InputState& s, int k) {
     AfterProperties a;
     a.redraw_cell = k >= 0 && k <= s.count;

@@ -148,6 +148,18 @@ bool accepts_drops(const InputState& s);
 // icon). Sets the hit cell.
 int drop_target_cell(InputState& s, Point drop_point, int width, int height);
 
+// Files dragged over the window, before they are let go (the platform's
+// drag and drop asks at every move): whether the window would take them at
+// point p. Config mode takes them anywhere on the menu; normal mode (with
+// drops accepted) only on an icon, and only when that icon takes drops
+// ("AcceptsDropped", which the caller reads for `cell`). Nothing else does.
+enum class DragAnswer { Refuse, Take, IfIconTakes };
+struct DragOver {
+    DragAnswer answer = DragAnswer::Refuse;
+    int cell = 0;  // the cell at the point (IfIconTakes: the icon, 1 to N)
+};
+DragOver drag_over(const InputState& s, Point p, int width, int height);
+
 // After the icon properties dialog for cell k has closed (with N as it is
 // now: the dialog may have deleted the icon).
 struct AfterProperties {

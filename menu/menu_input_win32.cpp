@@ -8,11 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/drop_target_win32.h"
 #include "common/help_win32.h"
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
 #include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
+#include "common/shell_win32.h"
 #include "menu/accessible_win32.h"
 #include "menu/caption_help_win32.h"
 #include "menu/config_mode_win32.h"
@@ -23,7 +25,6 @@
 #include "menu/launch_win32.h"
 #include "menu/messages.h"
 #include "menu/paint_win32.h"
-#include "common/shell_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
@@ -232,6 +233,61 @@ MouseEvent mouse_event(const MenuWindow& w, Button b, Press p, Point at, DWORD t
     return e;
 }
 
+// Files dropped at a point of the window (client coordinates), by either
+// road, the drop already released.
+void take_dropped_files(MenuWindow& w, const std::vector<std::string>& paths, Point at) {
+    if (!accepts_drops(w.input)) return;
+    if (w.input.mode == MenuMode::Config) {
+        config_on_drop_files(w, paths, at);
+        return;
+    }
+
+    RECT c;
+    GetClientRect(w.hwnd, &c);
+    const int cell = drop_target_cell(w.input, at, c.right, c.bottom);
+    if (cell == 0) return;
+
+    ScanProfile menus(vimbrel_ini);
+    if (!icon_takes_drops(menus, w.menu_name, cell)) {
+        show(w.hwnd, messages::no_drops);
+        return;
+    }
+    launch(w, cell, build_dropped_list(paths));
+}
+
+std::vector<std::string> names_of(const DropBlock& block) {
+    return block.wide ? narrow_names(block.wide_names) : block.names;
+}
+
+Point client_point(HWND hwnd, POINT screen) {
+    ScreenToClient(hwnd, &screen);
+    return {screen.x, screen.y};
+}
+
+// The drop target's questions (see menu_input_win32.h). The window may
+// have gone while a caller still held the target.
+bool menu_takes_drag(HWND hwnd, POINT screen) {
+    const MenuWindow* w = menu_window_of(hwnd);
+    if (!w) return false;
+    RECT c;
+    GetClientRect(hwnd, &c);
+    const DragOver over = drag_over(w->input, client_point(hwnd, screen), c.right, c.bottom);
+    if (over.answer != DragAnswer::IfIconTakes) return over.answer == DragAnswer::Take;
+    ScanProfile menus(vimbrel_ini);
+    return icon_takes_drops(menus, w->menu_name, over.cell);
+}
+
+void menu_files_dropped(HWND hwnd, HGLOBAL block, POINT screen) {
+    MenuWindow* w = menu_window_of(hwnd);
+    if (!w) return;
+    const std::optional<DropBlock> drop = read_drop(static_cast<HDROP>(block));
+    if (!drop) return;
+    w->taken_drops.push_back({names_of(*drop), client_point(hwnd, screen)});
+    PostMessageA(hwnd, msg_files_dropped, 0, 0);
+}
+
+constexpr FileDropRoutes menu_drop_routes{menu_takes_drag, menu_files_dropped};
+
 }  // namespace
 
 void start_menu_input(MenuWindow& w) {
@@ -321,24 +377,25 @@ void input_on_drop_files(MenuWindow& w, HDROP drop) {
     if (!block) return;
     // Released before anything else: the launch may close the window.
     drag_finish(drop);
-    const std::vector<std::string> paths =
-        block->wide ? narrow_names(block->wide_names) : block->names;
-    if (w.input.mode == MenuMode::Config) {
-        config_on_drop_files(w, paths, block->point);
-        return;
-    }
+    take_dropped_files(w, names_of(*block), block->point);
+}
 
-    RECT c;
-    GetClientRect(w.hwnd, &c);
-    const int cell = drop_target_cell(w.input, block->point, c.right, c.bottom);
-    if (cell == 0) return;
+void settle_drop_target(MenuWindow& w) {
+    const bool want = w.painted && accepts_drops(w.input);
+    if (want == file_drop_registered(w.hwnd)) return;
+    if (want)
+        register_file_drop(w.hwnd, menu_drop_routes);
+    else
+        revoke_file_drop(w.hwnd);
+}
 
-    ScanProfile menus(vimbrel_ini);
-    if (!icon_takes_drops(menus, w.menu_name, cell)) {
-        show(w.hwnd, messages::no_drops);
-        return;
-    }
-    launch(w, cell, build_dropped_list(paths));
+void revoke_drop_target(MenuWindow& w) { revoke_file_drop(w.hwnd); }
+
+void input_on_files_dropped(MenuWindow& w) {
+    if (w.taken_drops.empty()) return;
+    const MenuWindow::TakenDrop drop = std::move(w.taken_drops.front());
+    w.taken_drops.pop_front();
+    take_dropped_files(w, drop.paths, drop.point);
 }
 
 }  // namespace vimbrel

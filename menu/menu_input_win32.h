@@ -47,4 +47,21 @@ LRESULT input_on_system_key(MenuWindow& w, WPARAM wp, LPARAM lp);
 // always released. Any other message is left alone, its handle untouched.
 void input_on_drop_files(MenuWindow& w, HDROP drop);
 
+// Beside WM_DROPFILES the window carries a drop target of the platform's
+// drag and drop (common/drop_target_win32.h) while it accepts drops: the
+// road of a file manager's drag under Wine's virtual desktop and of the
+// shell's drags on Windows. The target tells a drag where the window takes
+// files (the core's drag_over) and keeps the files it takes until the
+// message below, whose handler treats them as a WM_DROPFILES of the same
+// files and point. Registering loads ole32, so with Sticky Menus it waits
+// for the first paint (the window then calls settle_drop_target from a
+// timer); config mode registers as it begins and revokes as it ends.
+void settle_drop_target(MenuWindow& w);
+// Destruction: the target goes before the window.
+void revoke_drop_target(MenuWindow& w);
+// Posted by the drop target; any program may post it, and a message with no
+// files waiting does nothing.
+constexpr UINT msg_files_dropped = WM_APP + 45;
+void input_on_files_dropped(MenuWindow& w);
+
 }  // namespace vimbrel

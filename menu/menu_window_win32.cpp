@@ -85,6 +85,7 @@ LRESULT on_close(MenuWindow& w) {
 
 void on_destroy(MenuWindow& w) {
     stop_menu_input(w);
+    revoke_drop_target(w);
     // The label is a top-level window of its own and would outlive the menu.
     close_caption_help(w);
     PostQuitMessage(0);
@@ -130,6 +131,23 @@ bool give_class_icon(HWND hwnd, WPARAM timer) {
     SetClassLongPtrA(
         hwnd, GCLP_HICON,
         reinterpret_cast<LONG_PTR>(LoadIconA(g_app.instance, MAKEINTRESOURCEA(IDI_MAIN))));
+    return true;
+}
+
+// The drop target, too, waits for the first picture: registering it loads
+// ole32 and initializes OLE for the thread (see menu_input_win32.h).
+constexpr UINT_PTR drop_target_timer_id = 43;
+
+void drop_target_soon(MenuWindow& w) {
+    if (w.painted) return;
+    w.painted = true;
+    if (accepts_drops(w.input)) SetTimer(w.hwnd, drop_target_timer_id, USER_TIMER_MINIMUM, nullptr);
+}
+
+bool settle_drop_target_now(MenuWindow& w, WPARAM timer) {
+    if (timer != drop_target_timer_id) return false;
+    KillTimer(w.hwnd, drop_target_timer_id);
+    settle_drop_target(w);
     return true;
 }
 
@@ -214,9 +232,11 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT:
         paint_menu_window(*w);
         give_class_icon_soon(hwnd);
+        drop_target_soon(*w);
         return 0;
     case WM_TIMER:
         if (give_class_icon(hwnd, wp)) return 0;
+        if (settle_drop_target_now(*w, wp)) return 0;
         if (caption_help_on_timer(*w, wp)) return 0;
         break;
     case WM_MOUSEMOVE:
@@ -246,6 +266,9 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return input_on_system_key(*w, wp, lp);
     case WM_DROPFILES:
         input_on_drop_files(*w, reinterpret_cast<HDROP>(wp));
+        return 0;
+    case msg_files_dropped:
+        input_on_files_dropped(*w);
         return 0;
     case msg_icons_added:
         on_icons_added(*w);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +110,15 @@ struct MenuWindow {
     // two cells' blits rather than two reads of the settings and icon files.
     OwnedBitmap drag_normal_cells;
     OwnedBitmap drag_target_cells;
+    // The first paint is out: the drop target may be registered (it waits
+    // for that, see menu_input_win32.h).
+    bool painted = false;
+    // Files the drop target has taken, each waiting for its posted message.
+    struct TakenDrop {
+        std::vector<std::string> paths;
+        Point point;  // client coordinates
+    };
+    std::deque<TakenDrop> taken_drops;
     // Config mode's dialog runs with this record in hand: a window destroyed
     // meanwhile leaves the record for enter_config_mode to free.
     bool config_running = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ctl3d_win32.h"
+#include "common/drop_target_win32.h"
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
 #include "common/profile_scan_win32.h"
@@ -68,6 +69,8 @@ int show_menu(const std::string& menu_name, SectionEntries menu_section) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    // The window revoked its drop target as it went (see end_file_drops).
+    end_file_drops();
     return static_cast<int>(msg.wParam);
 }
 

@@ -11,11 +11,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/drop_target_win32.h"
 #include "common/handles_win32.h"
 #include "common/icon_file.h"
 #include "common/icon_file_win32.h"
@@ -39,6 +41,9 @@ constexpr char main_class[] = "PommickDesktop";
 constexpr char icon_class[] = "PommickIcon";
 constexpr char running_mutex[] = "PommickDesktopRunning";
 constexpr UINT show_settings_message = WM_APP + 1;
+// Posted to an icon's window by its drop target; any program may post it,
+// and a message with no files waiting does nothing.
+constexpr UINT files_dropped_message = WM_APP + 2;
 constexpr char pommick_caption[] = "Pommick";
 
 // A second start waits this long for the running one to have its window
@@ -61,6 +66,8 @@ struct IconWindow {
     int width = 0;  // of the window
     int height = 0;
     OwnedBitmap image;  // image_size square, background included
+    // Files its drop target took, each waiting for files_dropped_message.
+    std::deque<std::vector<std::string>> taken_drops;
 
     // A press on an icon that is not locked: held until it moves past the
     // drag distance (then the icon follows the pointer) or is let go (then
@@ -182,10 +189,11 @@ void start_icon(const IconWindow& w, const std::string& dropped) {
     CloseHandle(pi.hProcess);
 }
 
-// The names of a drop. The handle comes with a message any program can
-// post: it is taken only when it holds a whole drop block, read here with
-// every offset checked (the shell's functions do not check it).
-bool read_drop(HDROP drop, std::vector<std::string>& names) {
+// The names of a drop block. The handle of a WM_DROPFILES comes with a
+// message any program can post: it is taken only when it holds a whole drop
+// block, read here with every offset checked (the shell's functions do not
+// check it).
+bool read_drop(HGLOBAL drop, std::vector<std::string>& names) {
     const SIZE_T size = GlobalSize(drop);
     if (size < drop_header_size) return false;
     const void* data = GlobalLock(drop);
@@ -207,7 +215,6 @@ bool read_drop(HDROP drop, std::vector<std::string>& names) {
             names.push_back(dropped_name(name));
         }
     }
-    DragFinish(drop);
     return true;
 }
 
@@ -289,10 +296,44 @@ void on_button_up(IconWindow& w) {
         start_icon(w, {});
 }
 
+bool takes_files(const IconWindow& w) {
+    return icon_int(g.desktop.icons[w.index], pommick_accept_files_key, 0) == 1;
+}
+
 void on_drop(IconWindow& w, HDROP drop) {
-    if (icon_int(g.desktop.icons[w.index], pommick_accept_files_key, 0) != 1) return;
+    if (!takes_files(w)) return;
     std::vector<std::string> names;
     if (!read_drop(drop, names)) return;
+    DragFinish(drop);
+    start_icon(w, dropped_list(names));
+}
+
+// The drop target's questions: the window may have gone while a caller
+// still held the target.
+IconWindow* icon_window_of(HWND hwnd) {
+    return reinterpret_cast<IconWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+bool icon_takes_drag(HWND hwnd, POINT) {
+    const IconWindow* w = icon_window_of(hwnd);
+    return w && takes_files(*w);
+}
+
+void icon_files_dropped(HWND hwnd, HGLOBAL block, POINT) {
+    IconWindow* w = icon_window_of(hwnd);
+    std::vector<std::string> names;
+    if (!w || !read_drop(block, names)) return;
+    w->taken_drops.push_back(std::move(names));
+    PostMessageA(hwnd, files_dropped_message, 0, 0);
+}
+
+constexpr FileDropRoutes icon_drop_routes{icon_takes_drag, icon_files_dropped};
+
+// Files the drop target took: started as a WM_DROPFILES of them is.
+void on_files_dropped(IconWindow& w) {
+    if (w.taken_drops.empty() || !takes_files(w)) return;
+    const std::vector<std::string> names = std::move(w.taken_drops.front());
+    w.taken_drops.pop_front();
     start_icon(w, dropped_list(names));
 }
 
@@ -304,7 +345,7 @@ LRESULT CALLBACK icon_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         w->hwnd = hwnd;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
     }
-    auto* w = reinterpret_cast<IconWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    IconWindow* w = icon_window_of(hwnd);
     if (!w) return DefWindowProcA(hwnd, msg, wp, lp);
     switch (msg) {
     case WM_PAINT:
@@ -332,6 +373,12 @@ LRESULT CALLBACK icon_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DROPFILES:
         on_drop(*w, reinterpret_cast<HDROP>(wp));
         return 0;
+    case files_dropped_message:
+        on_files_dropped(*w);
+        return 0;
+    case WM_DESTROY:
+        revoke_file_drop(hwnd);
+        break;
     case WM_NCDESTROY:
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
         w->hwnd = nullptr;
@@ -384,7 +431,12 @@ void create_icon_window(std::size_t index) {
         CreateWindowExA(WS_EX_TOOLWINDOW, icon_class, icon_caption(icon).c_str(), WS_POPUP, at.x,
                         at.y, w->width, w->height, g.main, nullptr, g.instance, w.get());
     if (!hwnd) return;
-    if (icon_int(icon, pommick_accept_files_key, 0) == 1) DragAcceptFiles(hwnd, TRUE);
+    // Both roads of files: WM_DROPFILES, and the drop target that a drag of
+    // the shell, or of the X desktop inside Wine's virtual desktop, comes by.
+    if (takes_files(*w)) {
+        DragAcceptFiles(hwnd, TRUE);
+        register_file_drop(hwnd, icon_drop_routes);
+    }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     g.icons.push_back(std::move(w));
 }
@@ -610,6 +662,8 @@ int run(HINSTANCE instance) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    // The icons revoked their drop targets as they went (see end_file_drops).
+    end_file_drops();
     return 0;
 }
 

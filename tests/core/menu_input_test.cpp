@@ -570,6 +570,41 @@ TEST(MenuInput, DropTargets) {
     EXPECT_EQ(drop_target_cell(m.state, {-1, 5}, m.width, m.height), 0);
 }
 
+// What a drag over the window is told before the drop: config mode takes
+// files anywhere on the menu, a sticky menu only on an icon (whose own key
+// then decides), a menu that takes no drops nowhere.
+TEST(MenuInput, DragsOverTheWindow) {
+    Menu m(3, expand_right);
+    const Point icon_2 = m.centre_of(2), config_icon = m.centre_of(0);
+    const Point beside{m.width, 5};
+    const struct {
+        const char* name;
+        MenuMode mode;
+        bool sticky;
+        Point at;
+        DragAnswer answer;
+        int cell;
+    } cases[] = {
+        {"sticky, on an icon", MenuMode::Normal, true, icon_2, DragAnswer::IfIconTakes, 2},
+        {"sticky, on the Config icon", MenuMode::Normal, true, config_icon, DragAnswer::Refuse, 0},
+        {"sticky, beside the menu", MenuMode::Normal, true, beside, DragAnswer::Refuse, 0},
+        {"not sticky, on an icon", MenuMode::Normal, false, icon_2, DragAnswer::Refuse, 0},
+        {"config mode, on an icon", MenuMode::Config, false, icon_2, DragAnswer::Take, 2},
+        {"config mode, on the Config icon", MenuMode::Config, false, config_icon, DragAnswer::Take,
+         0},
+        {"config mode, sticky", MenuMode::Config, true, icon_2, DragAnswer::Take, 2},
+        {"config mode, beside the menu", MenuMode::Config, false, beside, DragAnswer::Refuse, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.state.mode = c.mode;
+        m.state.sticky = c.sticky;
+        const DragOver got = drag_over(m.state, c.at, m.width, m.height);
+        EXPECT_EQ(got.answer, c.answer);
+        EXPECT_EQ(got.cell, c.cell);
+    }
+}
+
 std::string path_of(std::size_t length, char fill) {
     std::string p = "C:\\";
     p.resize(length, fill);

@@ -353,9 +353,13 @@ TEST_F(AddFiles, TheConfirmationDecides) {
 }
 
 // Under Wine, files dragged from a file manager of the X desktop onto a
-// menu's icon of our Pommick arrive as the platform's drop: Pommick starts
-// the menu program with them in place of %s, and they join the menu.
-TEST_F(AddFiles, FilesDraggedFromTheXDesktopOntoTheMenusPommickIconJoinTheMenu) {
+// menu's icon of our Pommick arrive as the platform's drop, offered to the
+// icon's own X window or, as a file manager offers them, to the virtual
+// desktop's: Pommick starts the menu program with them in place of %s, and
+// they join the menu.
+class AddFilesXDrag : public AddFiles, public ::testing::WithParamInterface<XDragTarget> {};
+
+TEST_P(AddFilesXDrag, FilesDraggedFromTheXDesktopOntoTheMenusPommickIconJoinTheMenu) {
     Menu m;
     m.preferences = no_confirmation;
     m.icons = {{"C:\\FIRST.EXE"}};
@@ -372,10 +376,12 @@ TEST_F(AddFiles, FilesDraggedFromTheXDesktopOntoTheMenusPommickIconJoinTheMenu) 
     Process pommick = start_program("POMMICK.EXE");
     ASSERT_TRUE(pommick) << "POMMICK.EXE did not start: " << pommick.start_error();
     ASSERT_TRUE(expect_until([&] { return pommick_up(pommick.pid()); }, "Pommick's icons up"));
-    ASSERT_TRUE(expect_window(pommick_icon_class, m.name, pommick.pid()));
+    const HWND icon = expect_window(pommick_icon_class, m.name, pommick.pid());
+    ASSERT_TRUE(icon);
+    expect_until([&] { return has_drop_target(icon); }, "the icon's drop target");
 
     // The icon's place is the centre of its image.
-    const XDragOutcome out = x_drag_files({300, 300}, {one, two});
+    const XDragOutcome out = x_drag_files({300, 300}, {one, two}, GetParam());
     EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
     // The menu program that Pommick started has written everything once it
     // has ended.
@@ -399,6 +405,9 @@ TEST_F(AddFiles, FilesDraggedFromTheXDesktopOntoTheMenusPommickIconJoinTheMenu) 
     GetLongPathNameA(icon_text(m.name, 'C').c_str(), full, MAX_PATH);
     EXPECT_TRUE(same_path(full, two)) << icon_text(m.name, 'C');
 }
+
+INSTANTIATE_TEST_SUITE_P(Drags, AddFilesXDrag, ::testing::ValuesIn(x_drag_targets),
+                         [](const auto& info) { return x_drag_target_name(info.param); });
 
 // ---------------------------------------------------------------- the open menu
 

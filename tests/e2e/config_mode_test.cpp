@@ -387,22 +387,35 @@ TEST_F(ConfigMode, FilesDroppedOnAnIconGoInAtItsPlaceInReverseOrder) {
 }
 
 // Under Wine, files dragged from a file manager of the X desktop arrive as
-// the platform's drop: they become icons at the cell they were let go on.
-TEST_F(ConfigMode, FilesDraggedFromTheXDesktopBecomeIcons) {
+// the platform's drop, offered to the menu's own X window or, as a file
+// manager offers them, to the virtual desktop's: they become icons at the
+// cell they were let go on, once.
+class ConfigModeXDrag : public ConfigMode, public ::testing::WithParamInterface<XDragTarget> {};
+
+TEST_P(ConfigModeXDrag, FilesDraggedFromTheXDesktopBecomeIcons) {
     Menu m = lettered("AB");
     m.preferences = {{"ConfirmAddIcon", "0"}};
     ASSERT_TRUE(write_menu(m));
     ASSERT_TRUE(open_config(m));
-    const XDragOutcome out =
-        x_drag_files(cell_centre(m, 1), {"C:\\windows\\regedit.exe", "C:\\windows\\winhlp32.exe"});
+    EXPECT_TRUE(has_drop_target(o_.window)) << "config mode began without a drop target";
+    const XDragOutcome out = x_drag_files(
+        cell_centre(m, 1), {"C:\\windows\\regedit.exe", "C:\\windows\\winhlp32.exe"}, GetParam());
     EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
     expect_ini("NumIcons", "4");
     EXPECT_EQ(ini("Icon Order"), "ADCB");
     // Wine names the files as the prefix's folders spell them.
     EXPECT_EQ(upper(ini("Icon C")), "C:\\WINDOWS\\REGEDIT.EXE");
     EXPECT_EQ(upper(ini("Icon D")), "C:\\WINDOWS\\WINHLP32.EXE");
+    // A second road for the same drop would add its files after the first,
+    // before the click on Done (input comes off the queue after posted
+    // messages), which ends the menu.
     done(false);
+    EXPECT_EQ(ini("NumIcons"), "4");
+    EXPECT_EQ(ini("Icon Order"), "ADCB");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drags, ConfigModeXDrag, ::testing::ValuesIn(x_drag_targets),
+                         [](const auto& info) { return x_drag_target_name(info.param); });
 
 TEST_F(ConfigMode, DropsThatAddLessOrNothing) {
     const std::string all = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -498,12 +511,16 @@ TEST_F(ConfigMode, DropsAreTakenInConfigModeAndAfterItOnlyBySticky) {
         ASSERT_TRUE(write_menu(m));
         ASSERT_TRUE(open_config(m));
         EXPECT_TRUE(window_ex_style(o_.window) & WS_EX_ACCEPTFILES);
+        EXPECT_TRUE(has_drop_target(o_.window));
         ASSERT_TRUE(drop_files(o_.window, cell_client_centre(m, 2), {"C:\\windows\\notepad.exe"}));
         expect_ini("NumIcons", "3");
         done(true);
         // The window leaves config mode once the dialog has gone.
         expect_until(
-            [&] { return ((window_ex_style(o_.window) & WS_EX_ACCEPTFILES) != 0) == sticky; },
+            [&] {
+                return ((window_ex_style(o_.window) & WS_EX_ACCEPTFILES) != 0) == sticky &&
+                       has_drop_target(o_.window) == sticky;
+            },
             sticky ? "the menu still taking drops" : "the menu taking no drops");
         EXPECT_EQ(drop_files(o_.window, {20, 20}, {"C:\\windows\\notepad.exe"}, 3000), sticky);
         // Normal mode again: a click beside a non-sticky menu closes it, as

@@ -3,9 +3,11 @@
 // it starts with, each step of bringing its window up, clicks, keys and file
 // drops, one line each, appended to the file named by INPUT_PROBE_LOG.
 // INPUT_PROBE_RECT ("x y w h") places it; INPUT_PROBE_NODROP=1 makes it
-// refuse drops. The client area shows four coloured quadrants. The key M
-// opens a message box.
+// refuse drops; INPUT_PROBE_OLE=1 gives it an OLE drop target too, whose
+// drops are recorded as "oledrop" lines. The client area shows four
+// coloured quadrants. The key M opens a message box.
 #include <windows.h>
+#include <ole2.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -47,13 +49,7 @@ void on_mouse(const char* what, LPARAM lp) {
     log_line(buf);
 }
 
-void on_drop(HDROP drop) {
-    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    POINT pt{};
-    BOOL in_client = DragQueryPoint(drop, &pt);
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "drop %u %ld %ld %d", count, pt.x, pt.y, in_client ? 1 : 0);
-    log_line(buf);
+void log_files(HDROP drop, UINT count) {
     for (UINT i = 0; i < count; ++i) {
         UINT len = DragQueryFileA(drop, i, nullptr, 0);
         std::string name(len + 1, '\0');
@@ -61,8 +57,67 @@ void on_drop(HDROP drop) {
         name.resize(got);
         log_line("file " + name + (got == len ? "" : " (length differs)"));
     }
+}
+
+void on_drop(HDROP drop) {
+    UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    POINT pt{};
+    BOOL in_client = DragQueryPoint(drop, &pt);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "drop %u %ld %ld %d", count, pt.x, pt.y, in_client ? 1 : 0);
+    log_line(buf);
+    log_files(drop, count);
     DragFinish(drop);
 }
+
+// The OLE drop target: takes files anywhere on the window, with a copy.
+class ProbeDropTarget final : public IDropTarget {
+public:
+    explicit ProbeDropTarget(HWND hwnd) : hwnd_(hwnd) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (IsEqualIID(riid, __uuidof(IUnknown)) || IsEqualIID(riid, __uuidof(IDropTarget))) {
+            *out = static_cast<IDropTarget*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
+    ULONG STDMETHODCALLTYPE Release() override { return InterlockedDecrement(&refs_); }
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL at, DWORD* effect) override {
+        FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium{};
+        *effect &= DROPEFFECT_COPY;
+        if (FAILED(data->GetData(&format, &medium))) {
+            log_line("oledrop without files");
+            return S_OK;
+        }
+        POINT pt{at.x, at.y};
+        ScreenToClient(hwnd_, &pt);
+        auto drop = static_cast<HDROP>(medium.hGlobal);
+        const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "oledrop %u %ld %ld", count, pt.x, pt.y);
+        log_line(buf);
+        log_files(drop, count);
+        ReleaseStgMedium(&medium);
+        return S_OK;
+    }
+
+private:
+    HWND hwnd_;
+    LONG refs_ = 1;
+};
 
 void on_paint(HWND hwnd) {
     PAINTSTRUCT ps;
@@ -131,6 +186,7 @@ LRESULT CALLBACK probe_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         log_line("endsession");
         break;
     case WM_DESTROY:
+        RevokeDragDrop(hwnd);
         log_line("destroyed");
         PostQuitMessage(0);
         return 0;
@@ -168,6 +224,14 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
         return 1;
     }
     log_line("window created");
+    const char* ole = std::getenv("INPUT_PROBE_OLE");
+    ProbeDropTarget target(hwnd);
+    const bool ole_target = ole && *ole == '1';
+    if (ole_target) {
+        const HRESULT init = OleInitialize(nullptr);
+        const HRESULT r = RegisterDragDrop(hwnd, &target);
+        log_line("ole target " + std::to_string(init) + " " + std::to_string(r));
+    }
     ShowWindow(hwnd, show == SW_HIDE ? SW_SHOWNORMAL : show);
     log_line("window shown");
     UpdateWindow(hwnd);
@@ -179,5 +243,6 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int show) {
     }
     log_line(got == 0 ? "quit " + std::to_string(msg.wParam)
                       : "message loop error " + std::to_string(GetLastError()));
+    if (ole_target) OleUninitialize();
     return 0;
 }

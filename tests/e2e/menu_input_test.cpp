@@ -459,20 +459,65 @@ TEST_F(MenuInput, StickyMenuPassesDroppedFilesToTheIcon) {
 }
 
 // Under Wine, files dragged from a file manager of the X desktop arrive as
-// the platform's drop: the same start as above.
-TEST_F(MenuInput, FilesDraggedFromTheXDesktopStartTheIconOfAStickyMenu) {
+// the platform's drop, offered to the menu's own X window or, as a file
+// manager offers them, to the virtual desktop's: the same start as above,
+// once.
+class MenuInputXDrag : public MenuInput, public ::testing::WithParamInterface<XDragTarget> {};
+
+TEST_P(MenuInputXDrag, FilesDraggedFromTheXDesktopStartTheIconOfAStickyMenu) {
     MenuSetup s;
     s.preferences = {{"StickyMenus", "1"}};
     s.icon_keys[1] = {{"Arguments", "-x"}};
     write(s);
     ASSERT_TRUE(open());
+    expect_until([&] { return has_drop_target(menu_window_); }, "the menu's drop target");
     const DroppedFiles f = make_files(dir_);
-    const XDragOutcome out = x_drag_files(cell_centre(2), {f.one, f.two});
+    const XDragOutcome out = x_drag_files(cell_centre(2), {f.one, f.two}, GetParam());
     EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
     expect_outcome(2);
-    EXPECT_EQ(record_value(peers_[1], "cmdline="),
-              in_quotes(peers_[1].exe()) + " -x " + f.one + " \"" + f.two + "\" ");
+    const std::string want = in_quotes(peers_[1].exe()) + " -x " + f.one + " \"" + f.two + "\" ";
+    EXPECT_EQ(record_value(peers_[1], "cmdline="), want);
+    std::vector<std::string> starts;
+    for (const std::string& line : record_lines(peers_[1]))
+        if (line.starts_with("cmdline=")) starts.push_back(line);
+    EXPECT_EQ(starts, std::vector<std::string>{"cmdline=" + want}) << "not started exactly once";
 }
+
+// Where the menu takes no files the drag is declined at the point, before
+// anything is let go: on the Config icon, on an icon that does not accept
+// them, and anywhere on a menu without Sticky Menus. The menu goes on.
+TEST_P(MenuInputXDrag, DragsWhereTheMenuTakesNoFilesAreDeclined) {
+    const struct {
+        const char* name;
+        bool sticky;
+        int cell;
+    } cases[] = {{"the Config icon", true, 0},
+                 {"an icon that accepts no files", true, 2},
+                 {"a menu without Sticky Menus", false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuSetup s;
+        if (c.sticky) s.preferences = {{"StickyMenus", "1"}};
+        s.icon_keys[1] = {{"AcceptsDropped", "0"}};
+        write(s);
+        ASSERT_TRUE(open());
+        if (c.sticky)
+            expect_until([&] { return has_drop_target(menu_window_); }, "the menu's drop target");
+        else
+            EXPECT_FALSE(has_drop_target(menu_window_))
+                << "a menu that takes no files has a target";
+        const DroppedFiles f = make_files(dir_);
+        const XDragOutcome out = x_drag_files(cell_centre(c.cell), {f.one}, GetParam());
+        EXPECT_EQ(out.result, XDrop::Refused) << out.report;
+        ASSERT_TRUE(activate(menu_window_));
+        ASSERT_TRUE(key(VK_ESCAPE));
+        expect_outcome(0);
+        EXPECT_FALSE(find_message_box("Vimbrel error", process_.pid()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, MenuInputXDrag, ::testing::ValuesIn(x_drag_targets),
+                         [](const auto& info) { return x_drag_target_name(info.param); });
 
 TEST_F(MenuInput, DropsTheIconDoesNotAcceptOrOnTheConfigIconStartNothing) {
     MenuSetup s;
@@ -515,9 +560,6 @@ TEST_F(MenuInput, MenuWithoutStickyMenusTakesNoDrops) {
     const DroppedFiles f = make_files(dir_);
     EXPECT_FALSE(drop_files(menu_window_, cell_client_centre(menu_, 2), {f.one}))
         << "the menu took the drop";
-    // A drag of the X display is declined at the point.
-    const XDragOutcome out = x_drag_files(cell_centre(2), {f.one});
-    EXPECT_EQ(out.result, XDrop::Refused) << out.report;
     ASSERT_TRUE(activate(menu_window_));
     ASSERT_TRUE(key(VK_ESCAPE));
     expect_outcome(0);

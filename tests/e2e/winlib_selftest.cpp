@@ -33,7 +33,7 @@ struct Probe {
             if (l == line) return true;
         return false;
     }
-    // The recorded events of one kind ("key", "drop"/"file", the buttons);
+    // The recorded events of one kind ("key", "drop"/"oledrop"/"file", the buttons);
     // the probe's other lines tell how it started and ended. Modifier keys
     // go with the keys they modify: Wine may let go of a modifier that X
     // believes up, and the library presses it again, which the window sees
@@ -44,7 +44,7 @@ struct Probe {
         for (const std::string& l : lines()) {
             auto starts = [&](const char* prefix) { return l.rfind(prefix, 0) == 0; };
             const bool is_key = starts("key ");
-            const bool is_drop = starts("drop ") || starts("file ");
+            const bool is_drop = starts("drop ") || starts("oledrop ") || starts("file ");
             const bool is_mouse = starts("ldown ") || starts("lup ") || starts("ldbl ") ||
                                   starts("rdown ") || starts("rup ");
             const bool is_modifier = starts("key 16 ") || starts("key 17 ") || starts("key 18 ");
@@ -61,7 +61,7 @@ class Winlib : public WinTest {
 protected:
     // Starts a probe at (x, y), w by h, and waits for its first paint.
     Probe start_probe(RECT r = {200, 150, 500, 350}, bool accepts_drops = true,
-                      const std::string& name = "probe") {
+                      const std::string& name = "probe", bool drop_target = false) {
         Probe p;
         p.log = temp_dir() + "probe-" + name + ".log";
         delete_file(p.log);
@@ -71,6 +71,7 @@ protected:
         SetEnvironmentVariableA("INPUT_PROBE_LOG", p.log.c_str());
         SetEnvironmentVariableA("INPUT_PROBE_RECT", rect);
         SetEnvironmentVariableA("INPUT_PROBE_NODROP", accepts_drops ? "0" : "1");
+        SetEnvironmentVariableA("INPUT_PROBE_OLE", drop_target ? "1" : "0");
         p.process = start_program("input_probe.exe");
         EXPECT_TRUE(p.process) << "input_probe.exe did not start: error "
                                << p.process.start_error();
@@ -339,13 +340,39 @@ TEST_F(Winlib, FilesDraggedOnTheXDisplayArriveAsADrop) {
     RemoveDirectoryA(dir.c_str());
 }
 
-TEST_F(Winlib, AWindowThatTakesNoFilesRefusesTheXDrag) {
+class WinlibXDrag : public Winlib, public ::testing::WithParamInterface<XDragTarget> {};
+
+// A window with an OLE drop target gets the drag there, offered to its own
+// X window or where a file manager offers it (under the virtual desktop,
+// the desktop's, whose process calls the target across processes), and
+// only there: no WM_DROPFILES beside it.
+TEST_P(WinlibXDrag, FilesDraggedOnTheXDisplayReachADropTargetAndOnlyIt) {
+    const std::vector<std::string> files = {windows_dir() + "\\win.ini",
+                                            windows_dir() + "\\system.ini"};
+    Probe p = start_probe({200, 150, 500, 350}, true, "probe", true);
+    ASSERT_TRUE(p.hwnd);
+    const XDragOutcome out = x_drag_files(p.screen({30, 40}), files, GetParam());
+    EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
+    const std::vector<std::string> want = {"oledrop 2 30 40", "file " + files[0],
+                                           "file " + files[1]};
+    expect_until([&] { return p.events(Probe::drops).size() >= want.size(); }, "the drop recorded");
+    // A second drop would come after the first has been recorded.
+    ASSERT_TRUE(click(p.screen({5, 5})));
+    expect_until([&] { return !p.events(Probe::mouse).empty(); }, "the click after the drop");
+    EXPECT_EQ(p.events(Probe::drops), want);
+}
+
+TEST_P(WinlibXDrag, AWindowThatTakesNoFilesRefusesTheXDrag) {
     Probe p = start_probe({200, 150, 500, 350}, false);
     ASSERT_TRUE(p.hwnd);
-    const XDragOutcome out = x_drag_files(p.screen({30, 40}), {windows_dir() + "\\win.ini"});
+    const XDragOutcome out =
+        x_drag_files(p.screen({30, 40}), {windows_dir() + "\\win.ini"}, GetParam());
     EXPECT_EQ(out.result, XDrop::Refused) << out.report;
     EXPECT_TRUE(p.events(Probe::drops).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Drags, WinlibXDrag, ::testing::ValuesIn(x_drag_targets),
+                         [](const auto& info) { return x_drag_target_name(info.param); });
 
 // ------------------------------------------------------------- the fixture
 

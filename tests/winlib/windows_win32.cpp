@@ -50,6 +50,8 @@ std::string window_title(HWND hwnd) {
 LONG window_style(HWND hwnd) { return GetWindowLongA(hwnd, GWL_STYLE); }
 LONG window_ex_style(HWND hwnd) { return GetWindowLongA(hwnd, GWL_EXSTYLE); }
 
+bool has_drop_target(HWND hwnd) { return GetPropA(hwnd, "OleDropTargetInterface") != nullptr; }
+
 DWORD window_pid(HWND hwnd) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);

@@ -151,6 +151,10 @@ std::string window_class(HWND hwnd);
 std::string window_title(HWND hwnd);  // WM_GETTEXT, works across processes
 LONG window_style(HWND hwnd);
 LONG window_ex_style(HWND hwnd);
+// Whether the window carries a registered OLE drop target: RegisterDragDrop
+// marks it with the property "OleDropTargetInterface" (on Windows and under
+// Wine), which other processes can see.
+bool has_drop_target(HWND hwnd);
 DWORD window_pid(HWND hwnd);
 // Brings the window to the foreground (bounded); true when it is there.
 bool activate(HWND hwnd);
@@ -298,6 +302,11 @@ struct XDragOutcome {
 };
 XDragOutcome x_drag_files(POINT screen, const std::vector<std::string>& paths,
                           XDragTarget target = XDragTarget::Innermost);
+// Both offers, for the cases of a test: "ToTheWineWindow" (Innermost) and
+// "WhereAFileManagerOffersIt" (Outermost).
+inline constexpr XDragTarget x_drag_targets[] = {XDragTarget::Innermost, XDragTarget::Outermost};
+std::string x_drag_target_name(XDragTarget t);
+std::ostream& operator<<(std::ostream& os, XDragTarget t);
 
 // ---------------------------------------------------------------- screen
 // A block of screen pixels as COLORREF values (0x00BBGGRR), row by row.

@@ -35,6 +35,12 @@ std::ostream& operator<<(std::ostream& os, XDrop d) {
     return os << (d == XDrop::Dropped ? "dropped" : d == XDrop::Refused ? "refused" : "failed");
 }
 
+std::string x_drag_target_name(XDragTarget t) {
+    return t == XDragTarget::Innermost ? "ToTheWineWindow" : "WhereAFileManagerOffersIt";
+}
+
+std::ostream& operator<<(std::ostream& os, XDragTarget t) { return os << x_drag_target_name(t); }
+
 namespace {
 
 // The Unix path of a path of this program, "" when it has none. Wine's
