@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/handles_win32.h"
-#include "common/profile_file.h"
+#include "common/profile_document.h"
 #include "common/profile_text.h"
 #include "common/settings_lock_win32.h"
 
