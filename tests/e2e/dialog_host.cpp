@@ -187,7 +187,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (mode == "ctl3d-live") return run_ctl3d_live();
     if (mode == "icon-properties-new" && __argc == 4) {
         int count = std::atoi(__argv[3]);
-        return run_icon_properties_dialog(nullptr, __argv[2], 0, count).result;
+        IconProperties fresh;  // letter 0: a new icon
+        fresh.menu = __argv[2];
+        return run_icon_properties_dialog(nullptr, fresh, count).result;
     }
     return 255;
 }
