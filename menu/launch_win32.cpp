@@ -3,11 +3,17 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <string_view>
+#include <vector>
+
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
 #include "common/profile_scan_win32.h"
+#include "common/section_view.h"
+#include "common/settings_names.h"
 #include "menu/appprops_win32.h"
 #include "menu/caption_help_win32.h"
+#include "menu/icon_source.h"
 #include "menu/launch_rules.h"
 #include "menu/menu_window_win32.h"
 #include "menu/messages.h"
@@ -24,15 +30,16 @@ namespace {
 bool key_held(int vk) { return ((GetAsyncKeyState(vk) | GetKeyState(vk)) & 0x8000) != 0; }
 
 // The record answers the started program's property requests; a new launch
-// replaces what the previous one left.
-void fill_launch_record(MenuWindow& w, const LaunchRequest& request, int cell, HANDLE process) {
-    ScanProfile menus(vimbrel_ini);
+// replaces what the previous one left. It is made from the launch's own
+// read of the settings.
+void fill_launch_record(MenuWindow& w, SectionsProfile& read, const LaunchRequest& request,
+                        int cell, HANDLE process) {
     LaunchRecord& r = w.launch;
     r.process.reset(process);
     r.process_id = process ? GetProcessId(process) : 0;
-    r.description = caption_of_icon(menus, w.menu_name, request.letter, request.program);
+    r.description = caption_of_icon(read, w.menu_name, request.letter, request.program);
     r.working_dir = request.directory;
-    r.icon.reset(icon_image_of_cell(w.menu_name, cell));
+    r.icon.reset(load_icon_image(icon_source(read.view(w.menu_name), cell)));
     r.icon_method = g_app.dos_icon_method;
 }
 
@@ -42,44 +49,82 @@ HCURSOR wait_cursor() {
     return cursor;
 }
 
-// The program of a request that may go to it directly, made suspended:
-// Wine does part of the new process's start-up meanwhile, and the program
-// runs only once the menu is out of sight. False when the request is the
-// shell's, or when the start fails: the shell then answers as it always has.
-bool create_suspended(const LaunchRequest& r, PROCESS_INFORMATION* pi) {
+// The program of a request that may go to it directly, made suspended by a
+// thread of its own while the menu goes out of sight: under Wine the start
+// takes 10 ms and more, hiding the window a few, and the program runs only
+// once both are done.
+struct DirectStart {
+    std::string program, line, directory;
+    STARTUPINFOA startup{};
+    PROCESS_INFORMATION made{};
+    bool started = false;
+    HANDLE thread = nullptr;  // none: not begun, or made here already
+};
+
+DWORD WINAPI create_suspended(void* p) {
+    auto* s = static_cast<DirectStart*>(p);
+    s->started = CreateProcessA(s->program.c_str(), s->line.data(), nullptr, nullptr, FALSE,
+                                CREATE_SUSPENDED, nullptr,
+                                s->directory.empty() ? nullptr : s->directory.c_str(), &s->startup,
+                                &s->made) != FALSE;
+    return 0;
+}
+
+// False when the request is the shell's: the shell then answers as it
+// always has.
+bool begin_direct_start(const LaunchRequest& r, DirectStart& s) {
     const DWORD attributes = GetFileAttributesA(r.program.c_str());
     const bool is_file =
         attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!starts_directly(r, is_file)) return false;
-    std::string line = direct_command_line(r);
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = static_cast<WORD>(r.show);
-    return CreateProcessA(r.program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                          nullptr, r.directory.empty() ? nullptr : r.directory.c_str(), &si,
-                          pi) != FALSE;
+    s.program = r.program;
+    s.line = direct_command_line(r);
+    s.directory = r.directory;
+    s.startup.cb = sizeof s.startup;
+    s.startup.dwFlags = STARTF_USESHOWWINDOW;
+    s.startup.wShowWindow = static_cast<WORD>(r.show);
+    s.thread = CreateThread(nullptr, 0, create_suspended, &s, 0, nullptr);
+    if (!s.thread) create_suspended(&s);
+    return true;
+}
+
+// Whether the program was made; false too when the start failed, and the
+// shell then answers.
+bool end_direct_start(DirectStart& s) {
+    if (s.thread) {
+        WaitForSingleObject(s.thread, INFINITE);
+        CloseHandle(s.thread);
+        s.thread = nullptr;
+    }
+    return s.started;
 }
 
 // Starts the icon; true when Ctrl was held, so that the menu stays open.
-bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
+bool start_icon(MenuWindow& w, int cell, const std::string& dropped, bool release_capture) {
     const bool ctrl = key_held(VK_CONTROL);
     const bool shift = key_held(VK_SHIFT);
-    const LaunchRequest r = launch_request(
-        SectionView(read_profile_section(vimbrel_ini, w.menu_name)), cell, dropped, shift);
-    PROCESS_INFORMATION pi{};
-    const bool direct = create_suspended(r, &pi);
+    // One read of the settings for the whole launch: the request, and the
+    // record made after the start.
+    const std::vector<std::string_view> names = {preferences_section, w.menu_name};
+    SectionsProfile read(names, read_profile_sections(vimbrel_ini, names));
+    const LaunchRequest r = launch_request(read.view(w.menu_name), cell, dropped, shift);
+    DirectStart start;
+    const bool may_start = begin_direct_start(r, start);
 
+    // Meanwhile: the menu out of sight, the mouse given back, so that the
+    // started program gets it.
     if (!ctrl) ShowWindow(w.hwnd, SW_HIDE);
+    if (release_capture && GetCapture() == w.hwnd) ReleaseCapture();
     close_caption_help(w);
+    const bool direct = may_start && end_direct_start(start);
     HCURSOR previous = nullptr;
 
     bool ok = direct;
     int error = 0;
-    HANDLE process = pi.hProcess;
+    HANDLE process = start.made.hProcess;
     if (direct) {
-        ResumeThread(pi.hThread);
-        CloseHandle(pi.hThread);
+        ResumeThread(start.made.hThread);
+        CloseHandle(start.made.hThread);
         // After the start: made by X at its first use, the cursor costs
         // milliseconds that the program need not wait for.
         previous = SetCursor(wait_cursor());
@@ -112,7 +157,7 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
     case LaunchOutcome::Started:
         // Made after the start: the program asks for them at the earliest
         // once this thread runs messages again.
-        fill_launch_record(w, r, cell, process);
+        fill_launch_record(w, read, r, cell, process);
         await_started_program(w);
         break;
     }
@@ -124,13 +169,13 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
 
 }  // namespace
 
-void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
+void launch_icon(MenuWindow& w, int cell, const std::string& dropped, bool release_capture) {
     bool stay = false;
     {
         // The shell, the message boxes and the wait for the started program
         // all run other messages, a close among them.
         WaitScope busy(w);
-        stay = start_icon(w, cell, dropped);
+        stay = start_icon(w, cell, dropped, release_capture);
     }
     if (!stay || w.close_requested) SendMessageA(w.hwnd, WM_CLOSE, 0, 0);
 }
