@@ -49,54 +49,33 @@ HCURSOR wait_cursor() {
     return cursor;
 }
 
-// The program of a request that may go to it directly, made suspended by a
-// thread of its own while the menu goes out of sight: under Wine the start
-// takes 10 ms and more, hiding the window a few, and the program runs only
-// once both are done.
-struct DirectStart {
-    std::string program, line, directory;
-    STARTUPINFOA startup{};
-    PROCESS_INFORMATION made{};
-    bool started = false;
-    HANDLE thread = nullptr;  // none: not begun, or made here already
-};
-
-DWORD WINAPI create_suspended(void* p) {
-    auto* s = static_cast<DirectStart*>(p);
-    s->started = CreateProcessA(s->program.c_str(), s->line.data(), nullptr, nullptr, FALSE,
-                                CREATE_SUSPENDED, nullptr,
-                                s->directory.empty() ? nullptr : s->directory.c_str(), &s->startup,
-                                &s->made) != FALSE;
-    return 0;
-}
-
-// False when the request is the shell's: the shell then answers as it
-// always has.
-bool begin_direct_start(const LaunchRequest& r, DirectStart& s) {
+// The program of a request that may go to it directly, made suspended:
+// Wine does part of the new process's start-up meanwhile, and the program
+// runs only once the menu is out of sight. False when the request is the
+// shell's, or when the start fails: the shell then answers as it always has.
+bool create_suspended(const LaunchRequest& r, PROCESS_INFORMATION* pi) {
     const DWORD attributes = GetFileAttributesA(r.program.c_str());
     const bool is_file =
         attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!starts_directly(r, is_file)) return false;
-    s.program = r.program;
-    s.line = direct_command_line(r);
-    s.directory = r.directory;
-    s.startup.cb = sizeof s.startup;
-    s.startup.dwFlags = STARTF_USESHOWWINDOW;
-    s.startup.wShowWindow = static_cast<WORD>(r.show);
-    s.thread = CreateThread(nullptr, 0, create_suspended, &s, 0, nullptr);
-    if (!s.thread) create_suspended(&s);
-    return true;
+    std::string line = direct_command_line(r);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = static_cast<WORD>(r.show);
+    return CreateProcessA(r.program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                          nullptr, r.directory.empty() ? nullptr : r.directory.c_str(), &si,
+                          pi) != FALSE;
 }
 
-// Whether the program was made; false too when the start failed, and the
-// shell then answers.
-bool end_direct_start(DirectStart& s) {
-    if (s.thread) {
-        WaitForSingleObject(s.thread, INFINITE);
-        CloseHandle(s.thread);
-        s.thread = nullptr;
-    }
-    return s.started;
+// Out of sight, and still the active window until it closes: the program
+// about to start takes the activation from it. (Hidden with the activation
+// given to the window below, as ShowWindow does it, the menu costs under
+// Wine twice as long to hide, about 1.6 ms more, and the window below is
+// shown active for a moment.)
+void hide_menu(HWND hwnd) {
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // Starts the icon; true when Ctrl was held, so that the menu stays open.
@@ -108,27 +87,27 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped, bool releas
     const std::vector<std::string_view> names = {preferences_section, w.menu_name};
     SectionsProfile read(names, read_profile_sections(vimbrel_ini, names));
     const LaunchRequest r = launch_request(read.view(w.menu_name), cell, dropped, shift);
-    DirectStart start;
-    const bool may_start = begin_direct_start(r, start);
+    PROCESS_INFORMATION pi{};
+    const bool direct = create_suspended(r, &pi);
 
-    // Meanwhile: the menu out of sight, the mouse given back, so that the
-    // started program gets it.
-    if (!ctrl) ShowWindow(w.hwnd, SW_HIDE);
-    if (release_capture && GetCapture() == w.hwnd) ReleaseCapture();
+    if (!ctrl) hide_menu(w.hwnd);
     close_caption_help(w);
-    const bool direct = may_start && end_direct_start(start);
     HCURSOR previous = nullptr;
 
     bool ok = direct;
     int error = 0;
-    HANDLE process = start.made.hProcess;
+    HANDLE process = pi.hProcess;
     if (direct) {
-        ResumeThread(start.made.hThread);
-        CloseHandle(start.made.hThread);
-        // After the start: made by X at its first use, the cursor costs
-        // milliseconds that the program need not wait for.
+        ResumeThread(pi.hThread);
+        CloseHandle(pi.hThread);
+        // After the start, what the program need not wait for: the capture
+        // goes, so that the program gets the mouse (under Wine its release
+        // costs half a millisecond), and the cursor, made by X at its first
+        // use, costs milliseconds.
+        if (release_capture && GetCapture() == w.hwnd) ReleaseCapture();
         previous = SetCursor(wait_cursor());
     } else {
+        if (release_capture && GetCapture() == w.hwnd) ReleaseCapture();
         previous = SetCursor(wait_cursor());
         // The shell's own error boxes are suppressed: ours follow. The
         // process handle tells later which program is asking for its
