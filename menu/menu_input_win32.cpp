@@ -131,8 +131,13 @@ bool config_mode(MenuWindow& w) {
     return true;
 }
 
+// The dialog goes without the hook: the menu gives up the capture for it,
+// and with the menu disabled by the dialog the hook would pass every event
+// (each still a round trip to this thread, the capture's release among
+// them).
 bool icon_properties(MenuWindow& w, int k) {
     HWND hwnd = w.hwnd;
+    remove_hook();
     open_icon_properties(w, k);
     if (!still_open(hwnd, &w)) return false;
     const AfterProperties after = after_icon_properties(w.input, k);
