@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace benchutil {
 
@@ -137,6 +138,51 @@ double quantile(std::vector<double> v, double q) {
     const std::size_t lo = static_cast<std::size_t>(at);
     if (lo + 1 >= v.size()) return v.back();
     return v[lo] + (at - static_cast<double>(lo)) * (v[lo + 1] - v[lo]);
+}
+
+std::vector<IconRef> real_menu_icons() {
+    static const std::pair<const char*, int> list[] = {
+        {"notepad.exe", 0},  {"regedit.exe", 0},  {"cmd.exe", 0},       {"winemine.exe", 0},
+        {"winefile.exe", 0}, {"taskmgr.exe", 0},  {"winecfg.exe", 0},   {"winecfg.exe", 1},
+        {"shell32.dll", 0},  {"shell32.dll", 3},  {"shell32.dll", 4},   {"shell32.dll", 15},
+        {"shell32.dll", 27}, {"shell32.dll", 43}, {"shell32.dll", 100}, {"shell32.dll", 150},
+        {"comdlg32.dll", 0}, {"comdlg32.dll", 1}, {"user32.dll", 0},    {"user32.dll", 1},
+        {"user32.dll", 2},   {"comctl32.dll", 0}, {"comctl32.dll", 1},  {"inetcpl.cpl", 0},
+        {"inetcpl.cpl", 1},  {"joy.cpl", 0}};
+    // Paths kept for the life of the program: the records point at them.
+    static std::vector<std::string> paths;
+    if (paths.empty())
+        for (const auto& [name, index] : list) {
+            const bool windows = std::strcmp(name, "notepad.exe") == 0 ||
+                                 std::strcmp(name, "regedit.exe") == 0;
+            paths.push_back(std::string(windows ? "C:\\windows\\" : "C:\\windows\\system32\\") +
+                            name);
+        }
+    std::vector<IconRef> v;
+    for (std::size_t i = 0; i < paths.size(); ++i) v.push_back({paths[i].c_str(), list[i].second});
+    return v;
+}
+
+std::string menu_section(const std::string& name, const std::vector<IconRef>& icons, POINT origin) {
+    std::string s = "[" + name + "]\r\nExpand=1004\r\nOriginX=" + std::to_string(origin.x) +
+                    "\r\nOriginY=" + std::to_string(origin.y) +
+                    "\r\nNumIcons=" + std::to_string(icons.size()) + "\r\nIcon Order=";
+    for (std::size_t i = 0; i < icons.size(); ++i) s += static_cast<char>('A' + i);
+    s += "\r\n";
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const std::string c = "Icon " + std::string(1, static_cast<char>('A' + i));
+        if (icons[i].index < 0) {
+            s += c + "=" + icons[i].file + "\r\n";
+            s += c + " Description=Program " + std::to_string(i) + "\r\n";
+        } else {
+            s += c + "=C:\\docs\\file" + std::to_string(i) + ".txt\r\n";
+            s += c + " Description=Document " + std::to_string(i) + "\r\n";
+            s += c + " IconFile=" + icons[i].file + "\r\n";
+            s += c + " IconIndex=" + std::to_string(icons[i].index) + "\r\n";
+            s += c + " AcceptsDropped=0\r\n";
+        }
+    }
+    return s + "\r\n";
 }
 
 std::string windows_dir() {

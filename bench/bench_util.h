@@ -35,6 +35,20 @@ double median(std::vector<double> v);
 // The q-quantile (0: minimum, 1: maximum), interpolated between neighbours.
 double quantile(std::vector<double> v, double q);
 
+// An icon of a benchmark's menu: a program with its own icon (index -1), or
+// a document shown with icon `index` of `file`.
+struct IconRef {
+    const char* file;
+    int index;
+};
+// A menu of the system's own programs and libraries, as a user builds it:
+// 26 icons from 14 files, every one of which holds its image in a Wine
+// prefix.
+std::vector<IconRef> real_menu_icons();
+// The menu's section as the programs write it: Right from the origin, the
+// icons' keys (a document's from its IconFile and IconIndex).
+std::string menu_section(const std::string& name, const std::vector<IconRef>& icons, POINT origin);
+
 std::string windows_dir();
 std::string exe_dir();
 void write_file(const std::string& path, const std::string& text);

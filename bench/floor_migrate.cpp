@@ -7,7 +7,13 @@
 // It starts the client at once, as the utility does at its start, signals
 // "ready", and does its one round when the benchmark signals "go".
 //
+// And the floor of the utility's start: the least a program does to show
+// the utility's main dialog (its own template, modeless, run by a loop with
+// IsDialogMessage), with CTL3D.DLL registered first when asked, as the
+// utility does with "Use3D" on.
+//
 //   floor_migrate GROUP MENU UTILITY_DIR
+//   floor_migrate dialog 0|1
 #include <windows.h>
 
 #include <ddeml.h>
@@ -16,6 +22,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "resources/vlmigrat/resource.h"
 
 namespace {
 
@@ -54,9 +62,58 @@ std::string quoted_field(const std::string& line, std::size_t& at) {
     return line.substr(open + 1, close - open - 1);
 }
 
+INT_PTR CALLBACK main_dialog(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        CheckRadioButton(dialog, IDC_FROM_DESKTOP, IDC_GROUP_NEW_MENU, IDC_GROUP_ICONS);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wp) == IDCANCEL) DestroyWindow(dialog);
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(dialog);
+        return TRUE;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+using Ctl3dEntry = BOOL(WINAPI*)(HINSTANCE);
+
+int show_main_dialog(HINSTANCE instance, bool three_d) {
+    HMODULE ctl3d = nullptr;
+    if (three_d) {
+        ctl3d = LoadLibraryExA("CTL3D.DLL", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+        if (!ctl3d) return 4;
+        for (const char* name : {"Ctl3dRegister", "Ctl3dAutoSubclass"})
+            if (auto f = reinterpret_cast<Ctl3dEntry>(
+                    reinterpret_cast<void*>(GetProcAddress(ctl3d, name))))
+                f(instance);
+    }
+    HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_dialog, 0);
+    if (!dialog) return 3;
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+        if (IsWindow(dialog) && IsDialogMessageA(dialog, &m)) continue;
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    if (ctl3d) {
+        if (auto f = reinterpret_cast<Ctl3dEntry>(
+                reinterpret_cast<void*>(GetProcAddress(ctl3d, "Ctl3dUnregister"))))
+            f(instance);
+        FreeLibrary(ctl3d);
+    }
+    return 0;
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    if (__argc == 3 && std::strcmp(__argv[1], "dialog") == 0)
+        return show_main_dialog(instance, std::strcmp(__argv[2], "1") == 0);
     if (__argc < 4) return 2;
     const std::string group = __argv[1], menu = __argv[2], dir = __argv[3];
     DWORD dde = 0;

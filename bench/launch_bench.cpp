@@ -183,9 +183,23 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rounds; ++i) {
         for (Press kind : kinds) {
             Series& s = series[kind == Press::XTest];
-            const Launched m = pressed_launch(menu_line, menu_picture, kind, x);
-            const Launched f = pressed_launch(floor_line, floor_picture, kind, x);
-            const double d = direct_launch();
+            // The three take turns at going first: none gains from what
+            // another left warm.
+            Launched m, f;
+            double d = -1;
+            for (int k = 0; k < 3; ++k) {
+                switch ((i + k) % 3) {
+                case 0:
+                    m = pressed_launch(menu_line, menu_picture, kind, x);
+                    break;
+                case 1:
+                    f = pressed_launch(floor_line, floor_picture, kind, x);
+                    break;
+                case 2:
+                    d = direct_launch();
+                    break;
+                }
+            }
             if (m.ms < 0 || f.ms < 0 || d < 0) {
                 std::fprintf(stderr, "round %d: a launch did not complete\n", i);
                 continue;

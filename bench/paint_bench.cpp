@@ -15,7 +15,9 @@
 // file written again right before every start of the menu, as the menu
 // program and the desktop program often leave it). "sticky": with Sticky
 // Menus, whose window also registers a drop target once it has painted
-// (ole32 is loaded then). Without cases, all of them run.
+// (ole32 is loaded then). Without cases, all of them run. Each round starts
+// both programs, the menu and the floor taking turns at going first, and
+// gives one ratio; a case reports their median.
 #include <windows.h>
 
 #include <cstdio>
@@ -33,11 +35,6 @@ namespace {
 constexpr int kOriginX = 100, kOriginY = 500;  // a Right menu: x 120..1199, y 480..519
 constexpr RECT kRect{kOriginX + 20, kOriginY - 20, kOriginX + 20 + 27 * 40, kOriginY + 20};
 constexpr int kIcons = 26;
-
-struct IconRef {
-    const char* file;
-    int index;
-};
 
 // The bench's own menu: programs with their own icons and library icons
 // by index.
@@ -61,52 +58,7 @@ std::vector<IconRef> own_icons() {
     return v;
 }
 
-// A menu of the system's own programs and libraries, as a user builds it:
-// every one of these images exists in a Wine prefix.
-std::vector<IconRef> real_icons() {
-    const char* s = "C:\\windows\\system32\\";
-    static std::vector<std::string> names;
-    static const std::pair<const char*, int> list[] = {
-        {"notepad.exe", 0},  {"regedit.exe", 0},  {"cmd.exe", 0},       {"winemine.exe", 0},
-        {"winefile.exe", 0}, {"taskmgr.exe", 0},  {"winecfg.exe", 0},   {"winecfg.exe", 1},
-        {"shell32.dll", 0},  {"shell32.dll", 3},  {"shell32.dll", 4},   {"shell32.dll", 15},
-        {"shell32.dll", 27}, {"shell32.dll", 43}, {"shell32.dll", 100}, {"shell32.dll", 150},
-        {"comdlg32.dll", 0}, {"comdlg32.dll", 1}, {"user32.dll", 0},    {"user32.dll", 1},
-        {"user32.dll", 2},   {"comctl32.dll", 0}, {"comctl32.dll", 1},  {"inetcpl.cpl", 0},
-        {"inetcpl.cpl", 1},  {"joy.cpl", 0}};
-    names.clear();
-    for (const auto& [name, index] : list) {
-        const bool windows_dir =
-            std::strcmp(name, "notepad.exe") == 0 || std::strcmp(name, "regedit.exe") == 0;
-        names.push_back((windows_dir ? std::string("C:\\windows\\") : std::string(s)) + name);
-    }
-    std::vector<IconRef> v;
-    for (std::size_t i = 0; i < names.size(); ++i) v.push_back({names[i].c_str(), list[i].second});
-    return v;
-}
-
-// index -1: the program's own icon, no IconFile record.
-std::string menu_section(const std::string& name, const std::vector<IconRef>& icons) {
-    std::string s = "[" + name + "]\r\nExpand=1004\r\nOriginX=" + std::to_string(kOriginX) +
-                    "\r\nOriginY=" + std::to_string(kOriginY) +
-                    "\r\nNumIcons=" + std::to_string(icons.size()) + "\r\nIcon Order=";
-    for (std::size_t i = 0; i < icons.size(); ++i) s += static_cast<char>('A' + i);
-    s += "\r\n";
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        const std::string c = "Icon " + std::string(1, static_cast<char>('A' + i));
-        if (icons[i].index < 0) {
-            s += c + "=" + icons[i].file + "\r\n";
-            s += c + " Description=Program " + std::to_string(i) + "\r\n";
-        } else {
-            s += c + "=C:\\docs\\file" + std::to_string(i) + ".txt\r\n";
-            s += c + " Description=Document " + std::to_string(i) + "\r\n";
-            s += c + " IconFile=" + icons[i].file + "\r\n";
-            s += c + " IconIndex=" + std::to_string(icons[i].index) + "\r\n";
-            s += c + " AcceptsDropped=0\r\n";
-        }
-    }
-    return s + "\r\n";
-}
+std::vector<IconRef> real_icons() { return real_menu_icons(); }
 
 // One of a user's other menus, about 1 KB: a few programs with
 // descriptions, arguments, working directories and some icon files.
@@ -147,7 +99,7 @@ std::string settings_file(const std::vector<IconRef>& icons, int menus, bool sti
         s += "Menu " + std::to_string(m) + "=Menu " + std::to_string(m) + "\r\n";
     s += "Menu " + std::to_string(menus) + "=Bench\r\n\r\n";
     for (int m = 1; m < menus; ++m) s += other_menu(m);
-    return s + menu_section("Bench", icons);
+    return s + menu_section("Bench", icons, {kOriginX, kOriginY});
 }
 
 struct Subject {
@@ -237,10 +189,20 @@ bool run_case(const Case& c, int rounds, Subject& floor, const std::string& dir,
 
     std::vector<double> ratios, kib_ratios;
     for (int i = 0; i < rounds; ++i) {
-        if (c.fresh) write_file(ini_path, ini);
-        double ka = 0, kb = 0;
-        double a = run_once(menu, &ka);
-        double b = run_once(floor, &kb);
+        double ka = 0, kb = 0, a = -1, b = -1;
+        const auto run_menu = [&] {
+            if (c.fresh) write_file(ini_path, ini);
+            a = run_once(menu, &ka);
+        };
+        // Taking turns at going first: neither gains from what the other
+        // left warm.
+        if (i % 2 == 0) {
+            run_menu();
+            b = run_once(floor, &kb);
+        } else {
+            b = run_once(floor, &kb);
+            run_menu();
+        }
         if (a < 0 || b < 0) {
             std::fprintf(stderr, "  round %d: the picture never appeared (%s)\n", i,
                          a < 0 ? "VIMBREL" : "floor");

@@ -1,17 +1,20 @@
-// The icon properties dialog's opening: from a right press (SendInput) on
-// the icon of an open menu until dialog 113 is painted with the icon's
-// preview, beside two floors of floor_properties.exe, which shows the same
-// template, with the same field texts and an icon of the same file made the
-// bare way: its popup
-// opening the dialog on the same right press (the floor of the same path),
-// and its start showing the dialog at once (process start included, the
-// floor the issue names). "Painted" is seen in
-// the pixels: the part of the dialog from its preview down (the preview,
-// buttons and boxes; the edit fields above hold a blinking caret) shows
-// what a settled dialog of the same kind showed in a first run.
+// The icon properties dialog's opening: from a right click on the icon of an
+// open menu until dialog 113 is painted with the icon's preview, beside two
+// floors of floor_properties.exe, which shows the same template, with the
+// same field texts and an icon of the same file made the bare way: its popup
+// opening the dialog on the same right click (the floor of the same path),
+// and its start showing the dialog at once (process start included).
 //
-// The menu is started afresh for every round, as a user opens a menu and
-// then asks for an icon's properties.
+// The click is a real X click through the X test extension, as in the launch
+// and road benchmarks (the helper bench/xclick.c, its path in VIMBREL_XCLICK;
+// without it, SendInput). "Painted" is seen in the pixels: the whole dialog
+// window, caption and frame included, shows one of the pictures a settled
+// dialog of the same kind showed in a first run (the focused field's caret
+// blinks, so a settled dialog shows two).
+//
+// Each round starts the menu afresh, as a user opens a menu and then asks
+// for an icon's properties, and the two floors; the three take turns at
+// going first, and the round gives one ratio to each floor.
 //
 //   properties_bench [ROUNDS]
 #include <windows.h>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "bench_util.h"
+#include "xclicker.h"
 
 using namespace benchutil;
 
@@ -37,7 +41,7 @@ constexpr int kIconIndex = 3;
 
 struct Shown {
     HWND dialog = nullptr;
-    RECT region{};  // screen rectangle compared
+    RECT region{};  // screen rectangle compared: the whole window
 };
 
 // Where the dialog of process `pid` stands, once it is visible.
@@ -49,21 +53,20 @@ Shown find_shown(DWORD pid) {
         GetWindowThreadProcessId(d, &owner);
         if (owner == pid && IsWindowVisible(d)) break;
     }
-    if (!d) return s;
-    HWND preview = GetDlgItem(d, kPreviewId);
-    RECT client, p;
-    if (!preview || !GetClientRect(d, &client) || !GetWindowRect(preview, &p)) return s;
-    POINT tl{client.left, client.top}, br{client.right, client.bottom};
-    ClientToScreen(d, &tl);
-    ClientToScreen(d, &br);
+    // The preview must be there: it is what the dialog is waited for.
+    RECT r;
+    if (!d || !GetDlgItem(d, kPreviewId) || !GetWindowRect(d, &r)) return s;
     s.dialog = d;
-    s.region = {tl.x, p.top - 4, br.x, br.y};
+    s.region = r;
     return s;
 }
 
 struct Reference {
     RECT region{};
-    std::vector<unsigned> pixels;
+    std::vector<std::vector<unsigned>> pictures;  // each settled look
+    bool matches(const std::vector<unsigned>& px) const {
+        return std::find(pictures.begin(), pictures.end(), px) != pictures.end();
+    }
 };
 
 bool same_rect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
@@ -74,7 +77,7 @@ double wait_painted(DWORD pid, const Reference& ref, double timeout_ms, HWND* di
     const double end = now_ms() + timeout_ms;
     while (now_ms() < end) {
         const Shown s = find_shown(pid);
-        if (s.dialog && same_rect(s.region, ref.region) && capture(ref.region) == ref.pixels) {
+        if (s.dialog && same_rect(s.region, ref.region) && ref.matches(capture(ref.region))) {
             *dialog = s.dialog;
             return now_ms();
         }
@@ -83,7 +86,8 @@ double wait_painted(DWORD pid, const Reference& ref, double timeout_ms, HWND* di
     return -1;
 }
 
-// The first showing of a dialog of `pid`, settled: what later rounds wait for.
+// The first showing of a dialog of `pid`, settled, and every look it then
+// takes in turn (the caret on and off): what later rounds wait for.
 Reference settle(DWORD pid) {
     Reference ref;
     const double end = now_ms() + 15000;
@@ -91,14 +95,37 @@ Reference settle(DWORD pid) {
     while (!(s = find_shown(pid)).dialog && now_ms() < end) Sleep(10);
     if (!s.dialog) return ref;
     ref.region = s.region;
-    ref.pixels = settled_capture(ref.region, 500, 15000);
+    ref.pictures.push_back(settled_capture(ref.region, 500, 15000));
+    // A look that stands for 100 ms counts; the caret blinks at 500 ms.
+    const double watch_end = now_ms() + 1500;
+    std::vector<unsigned> last = ref.pictures.front();
+    double since = now_ms();
+    while (now_ms() < watch_end) {
+        Sleep(10);
+        std::vector<unsigned> cur = capture(ref.region);
+        if (cur != last) {
+            last = std::move(cur);
+            since = now_ms();
+        } else if (now_ms() - since >= 100 && !ref.matches(cur)) {
+            ref.pictures.push_back(std::move(cur));
+        }
+    }
     return ref;
 }
 
-// Puts the pointer on the icon to stay: under Wine a pointer set while the
-// menu's mouse hook is in can stay where X had it, or jump back to it; a
-// one-pixel detour moves it, made again until the pointer is there.
+XClicker g_x;
+
+// The pointer onto the icon, as a hand brings it there before it clicks.
 bool put_pointer_on_icon() {
+    if (g_x.running) {
+        const bool moved = x_command(g_x, "move " + std::to_string(kIconCentre.x) + " " +
+                                                std::to_string(kIconCentre.y)) >= 0;
+        Sleep(30);  // the motion reaches the window before the press
+        return moved;
+    }
+    // Under Wine a pointer set while the menu's mouse hook is in can stay
+    // where X had it, or jump back to it; a one-pixel detour moves it, made
+    // again until the pointer is there.
     const double end = now_ms() + 5000;
     while (now_ms() < end) {
         SetCursorPos(kIconCentre.x + 1, kIconCentre.y);
@@ -111,12 +138,23 @@ bool put_pointer_on_icon() {
     return false;
 }
 
-void right_click_icon() {
+// The right click on the icon; the time of its press (our clock), or -1.
+double right_click_icon() {
+    if (g_x.running) return x_command(g_x, "click 3");
     INPUT in[2]{};
     in[0].type = in[1].type = INPUT_MOUSE;
     in[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
     in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    const double t = now_ms();
     SendInput(2, in, sizeof in[0]);
+    return t;
+}
+
+void move_away() {
+    if (g_x.running)
+        x_command(g_x, "move 5 5");
+    else
+        SetCursorPos(5, 5);
 }
 
 void cancel(HWND dialog) {
@@ -143,7 +181,8 @@ bool learn(Pressed& p) {
     p.ref = settle(s.pid);
     if (const Shown d = find_shown(s.pid); d.dialog) cancel(d.dialog);
     close_and_wait(s);
-    return !p.ref.pixels.empty();
+    move_away();
+    return !p.ref.pictures.empty();
 }
 
 // One round: start the program, wait for its window, press; ms or -1.
@@ -151,14 +190,14 @@ double pressed_round(const Pressed& p) {
     Started s = start(p.line);
     double ms = -1;
     if (wait_pixels(p.rect, p.picture, 10000) && put_pointer_on_icon()) {
-        const double pressed = now_ms();
-        right_click_icon();
+        const double pressed = right_click_icon();
         HWND d = nullptr;
         const double painted = wait_painted(s.pid, p.ref, 10000, &d);
-        if (painted >= 0) ms = painted - pressed;
+        if (painted >= 0 && pressed >= 0) ms = painted - pressed;
         if (d) cancel(d);
     }
     close_and_wait(s);
+    move_away();
     return ms;
 }
 
@@ -192,6 +231,9 @@ int main(int argc, char** argv) {
                    icon_file + "\r\nIcon A IconIndex=" + std::to_string(kIconIndex) + "\r\n");
     const std::string floor =
         "\"" + dir + "\\floor_properties.exe\" \"" + icon_file + "\" " + std::to_string(kIconIndex);
+    if (!start_xclicker(g_x))
+        std::printf("(no X helper in VIMBREL_XCLICK: SendInput clicks)\n");
+    move_away();
     Pressed menu{"\"" + dir + "\\VIMBREL.EXE\" \"Props\"", kMenuRect, {}, {}};
     Pressed popup{
         floor + " " + std::to_string(kMenuRect.left) + " " + std::to_string(kMenuRect.top),
@@ -204,7 +246,7 @@ int main(int argc, char** argv) {
         started_ref = settle(s.pid);
         close_and_wait(s);
     }
-    if (started_ref.pixels.empty()) {
+    if (started_ref.pictures.empty()) {
         std::fprintf(stderr, "the dialog did not come in the first runs\n");
         return 1;
     }
@@ -212,9 +254,22 @@ int main(int argc, char** argv) {
 
     std::vector<double> m_ms, p_ms, f_ms, p_ratio, f_ratio;
     for (int i = 0; i < rounds; ++i) {
-        const double m = pressed_round(menu);
-        const double p = pressed_round(popup);
-        const double f = started_round(floor, started_ref);
+        // The three take turns at going first: none gains from what another
+        // left warm.
+        double m = -1, p = -1, f = -1;
+        for (int k = 0; k < 3; ++k) {
+            switch ((i + k) % 3) {
+            case 0:
+                m = pressed_round(menu);
+                break;
+            case 1:
+                p = pressed_round(popup);
+                break;
+            case 2:
+                f = started_round(floor, started_ref);
+                break;
+            }
+        }
         if (m < 0 || p < 0 || f < 0) {
             std::fprintf(stderr, "round %d: a dialog did not come\n", i);
             continue;
@@ -225,10 +280,11 @@ int main(int argc, char** argv) {
         p_ratio.push_back(m / p);
         f_ratio.push_back(m / f);
     }
-    std::printf("properties benchmark, icon %d of %s, %zu rounds\n", kIconIndex, icon_file.c_str(),
-                m_ms.size());
-    print_row("menu: right press -> dialog painted with preview", m_ms, " ms");
-    print_row("floor popup: right press -> the same dialog", p_ms, " ms");
+    stop_xclicker(g_x);
+    std::printf("properties benchmark, icon %d of %s, %zu rounds, right click by %s\n", kIconIndex,
+                icon_file.c_str(), m_ms.size(), g_x.lag_ms.empty() ? "SendInput" : "a real X click (XTEST)");
+    print_row("menu: right click -> dialog painted with preview", m_ms, " ms");
+    print_row("floor popup: right click -> the same dialog", p_ms, " ms");
     print_row("floor: process start -> the same dialog", f_ms, " ms");
     print_row("ratio menu / floor popup (per round)", p_ratio, "");
     print_row("ratio menu / floor start (per round)", f_ratio, "");

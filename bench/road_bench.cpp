@@ -16,9 +16,13 @@
 // exists is noted: it parts the process start and the reads before the
 // window from the paint after it.
 //
-//   road_bench [ROUNDS [bare]]   bare: the menu's icon files missing (the
-//                                cells show their background only), which
-//                                parts the icons' reads from the rest
+//   road_bench [ROUNDS [MENU...]]  MENU: "tools" (the demo's five programs),
+//                                  "real" (the paint benchmark's 26 icons from
+//                                  14 files, a menu as users fill them), or
+//                                  "bare" (the five with their icon files
+//                                  missing: the cells show their background
+//                                  only, which parts the icons' reads from
+//                                  the rest); without, tools and real
 #include <windows.h>
 
 #include <cstdio>
@@ -33,42 +37,50 @@ using namespace benchutil;
 
 namespace {
 
-// The menu "Road" is the demo's "Tools": five of Wine's programs, unrolled to
-// the right of its Pommick icon. The floor's icon stands below it; its popup
-// takes the same place relative to its icon.
-constexpr int kIcons = 5, kCells = kIcons + 1;
-constexpr POINT kMenuIcon{300, 300}, kFloorIcon{300, 500};
-constexpr RECT rect_right_of(POINT icon) {
-    return {icon.x + 20, icon.y - 20, icon.x + 20 + 40 * kCells, icon.y + 20};
+// The menu "Road" unrolls to the right of its Pommick icon. The floor's icon
+// stands below it; its popup takes the same place relative to its icon.
+// The five-icon menu is the demo's "Tools"; the 26-icon one starts further
+// left, so that its 27 cells fit on the screen.
+struct Case {
+    std::string name;
+    std::vector<IconRef> icons;  // index -1: a program's own icon
+    bool bare = false;
+    POINT menu_icon, floor_icon;
+    int cells() const { return static_cast<int>(icons.size()) + 1; }
+    RECT rect_right_of(POINT icon) const {
+        return {icon.x + 20, icon.y - 20, icon.x + 20 + 40 * cells(), icon.y + 20};
+    }
+};
+
+Case tools_case(bool bare) {
+    Case c{bare ? "bare" : "tools", {}, bare, {300, 300}, {300, 500}};
+    for (const char* f : {"C:\\windows\\notepad.exe", "C:\\windows\\system32\\winefile.exe",
+                          "C:\\windows\\regedit.exe", "C:\\windows\\system32\\cmd.exe",
+                          "C:\\windows\\system32\\winemine.exe"})
+        c.icons.push_back({f, -1});
+    return c;
 }
-constexpr RECT kMenuRect = rect_right_of(kMenuIcon), kFloorRect = rect_right_of(kFloorIcon);
+
+Case real_case() { return {"real", real_menu_icons(), false, {100, 300}, {100, 500}}; }
 
 // Longer than any start seen; a round that takes it is lost, not counted.
 constexpr double kTimeoutMs = 10000;
 
 // bare: the same menu with every cell's icon file missing, so that its cells
 // show their background alone: the icon files' reads and drawing left out.
-std::string settings_file(bool bare) {
-    static const char* const icons[kIcons][2] = {
-        {"C:\\windows\\notepad.exe", "Notepad"},
-        {"C:\\windows\\system32\\winefile.exe", "File manager"},
-        {"C:\\windows\\regedit.exe", "Registry editor"},
-        {"C:\\windows\\system32\\cmd.exe", "Command prompt"},
-        {"C:\\windows\\system32\\winemine.exe", "Mines"}};
+std::string settings_file(const Case& c) {
     std::string s =
         "[Preferences]\r\nIconBorders=1\r\nStickyMenus=0\r\nShowDescriptions=5\r\n"
-        "SingleClickLaunch=1\r\n\r\n[Vimbrel menu list]\r\nNumMenus=1\r\nMenu 1=Road\r\n\r\n"
-        "[Road]\r\nExpand=1004\r\nOriginX=" +
-        std::to_string(kMenuIcon.x) + "\r\nOriginY=" + std::to_string(kMenuIcon.y) +
-        "\r\nNumIcons=" + std::to_string(kIcons) + "\r\nIcon Order=";
-    for (int i = 0; i < kIcons; ++i) s += static_cast<char>('A' + i);
-    s += "\r\n";
-    for (int i = 0; i < kIcons; ++i) {
-        const std::string c = "Icon " + std::string(1, static_cast<char>('A' + i));
-        s += c + "=" + icons[i][0] + "\r\n" + c + " Description=" + icons[i][1] + "\r\n";
-        if (bare) s += c + " IconFile=C:\\nowhere\\none.ico\r\n";
+        "SingleClickLaunch=1\r\n\r\n[Vimbrel menu list]\r\nNumMenus=1\r\nMenu 1=Road\r\n\r\n";
+    std::string menu = menu_section("Road", c.icons, c.menu_icon);
+    if (c.bare) {
+        std::string with;
+        for (std::size_t i = 0; i < c.icons.size(); ++i)
+            with += "Icon " + std::string(1, static_cast<char>('A' + i)) +
+                    " IconFile=C:\\nowhere\\none.ico\r\n";
+        menu.insert(menu.size() - 2, with);
     }
-    return s;
+    return s + menu;
 }
 
 // A locked icon: it starts its program on the press.
@@ -82,14 +94,15 @@ std::string pommick_icon(int number, const std::string& caption, const std::stri
            "\r\nLocked=1\r\nShowCaption=1\r\nAcceptFiles=1\r\n";
 }
 
-std::string desktop_file(const std::string& dir) {
+std::string desktop_file(const std::string& dir, const Case& c) {
     const std::string menu = dir + "\\VIMBREL.EXE", floor = dir + "\\floor_popup.exe";
+    const RECT floor_rect = c.rect_right_of(c.floor_icon);
     return "[General]\r\nNumIcons=2\r\n" +
-           pommick_icon(0, "Road", menu, "%s \"Road\"", menu, 1, kMenuIcon) +
+           pommick_icon(0, "Road", menu, "%s \"Road\"", menu, 1, c.menu_icon) +
            pommick_icon(1, "Floor", floor,
-                        std::to_string(kFloorRect.left) + " " + std::to_string(kFloorRect.top) +
-                            " " + std::to_string(kCells),
-                        menu, 1, kFloorIcon);
+                        std::to_string(floor_rect.left) + " " + std::to_string(floor_rect.top) +
+                            " " + std::to_string(c.cells()),
+                        menu, 1, c.floor_icon);
 }
 
 struct Subject {
@@ -207,7 +220,7 @@ struct Series {
 };
 
 // Pommick with the desktop of the two icons; false when its icons never came.
-bool start_pommick(const std::string& dir, Started& pommick) {
+bool start_pommick(const std::string& dir, const Case& c, Started& pommick) {
     pommick = start("\"" + dir + "\\POMMICK.EXE\"");
     if (!pommick.process) return false;
     const double end = now_ms() + kTimeoutMs;
@@ -217,8 +230,8 @@ bool start_pommick(const std::string& dir, Started& pommick) {
              w = FindWindowExA(nullptr, w, "PommickIcon", nullptr))
             if (IsWindowVisible(w)) ++shown;
         if (shown == 2) {
-            const RECT icons{kMenuIcon.x - 40, kMenuIcon.y - 20, kMenuIcon.x + 40,
-                             kFloorIcon.y + 40};
+            const RECT icons{c.menu_icon.x - 40, c.menu_icon.y - 20, c.menu_icon.x + 40,
+                             c.floor_icon.y + 40};
             settled_capture(icons, 300, 5000);
             return true;
         }
@@ -227,44 +240,32 @@ bool start_pommick(const std::string& dir, Started& pommick) {
     return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
-    if (rounds < 1) rounds = 21;
-    const bool bare = argc > 2 && std::string(argv[2]) == "bare";
-    const std::string dir = exe_dir();
-    write_file(windows_dir() + "\\VIMBREL.INI", settings_file(bare));
-    write_file(windows_dir() + "\\POMMICK.INI", desktop_file(dir));
+// One menu's rounds, with Pommick started for it; false when nothing was
+// measured.
+bool run_case(const Case& c, int rounds, const std::string& dir, const std::vector<Press>& kinds,
+              XClicker& x) {
+    write_file(windows_dir() + "\\VIMBREL.INI", settings_file(c));
+    write_file(windows_dir() + "\\POMMICK.INI", desktop_file(dir, c));
     // Wine parses a file younger than about 2 s again at every read; the
     // road starts from files the user wrote long before.
     Sleep(2500);
 
-    XClicker x;
-    std::vector<Press> kinds = {Press::SendInput};
-    if (start_xclicker(x))
-        kinds.push_back(Press::XTest);
-    else
-        std::printf("(no X helper in VIMBREL_XCLICK: SendInput presses only)\n");
-
     SetCursorPos(5, 5);
     Started pommick;
-    if (!start_pommick(dir, pommick)) {
+    if (!start_pommick(dir, c, pommick)) {
         std::fprintf(stderr, "Pommick's icons did not appear\n");
         close_and_wait(pommick);
-        stop_xclicker(x);
-        return 1;
+        return false;
     }
-    Subject menu{"menu", "Vimbrel", kMenuIcon, kMenuRect, {}};
-    Subject floor{"floor", "BenchFloor", kFloorIcon, kFloorRect, {}};
+    Subject menu{"menu", "Vimbrel", c.menu_icon, c.rect_right_of(c.menu_icon), {}};
+    Subject floor{"floor", "BenchFloor", c.floor_icon, c.rect_right_of(c.floor_icon), {}};
     pressed_open(menu, Press::SendInput, x, false);
     pressed_open(floor, Press::SendInput, x, false);
     if (menu.picture.empty() || floor.picture.empty()) {
         std::fprintf(stderr, "the first %s never opened\n",
                      menu.picture.empty() ? "menu" : "floor");
         close_and_wait(pommick);
-        stop_xclicker(x);
-        return 1;
+        return false;
     }
 
     Series series[2];
@@ -299,13 +300,12 @@ int main(int argc, char** argv) {
         }
     }
     close_and_wait(pommick);
-    stop_xclicker(x);
 
     bool ok = true;
     for (Press kind : kinds) {
         const Series& s = series[kind == Press::XTest];
-        std::printf("road benchmark, %d-icon menu%s, press by %s, %zu of %d rounds\n", kIcons,
-                    bare ? " without its icon files" : "",
+        std::printf("road benchmark, %zu-icon menu%s, press by %s, %zu of %d rounds\n",
+                    c.icons.size(), c.bare ? " without its icon files" : "",
                     kind == Press::XTest ? "a real X press (XTEST)" : "SendInput", s.menu.size(),
                     rounds);
         print_row("menu: press on its icon -> painted", s.menu, " ms");
@@ -316,10 +316,43 @@ int main(int argc, char** argv) {
         print_row("ratio of the window times (per round)", s.window_ratio, "");
         print_row("menu: its window exists -> painted", s.menu_after, " ms");
         print_row("floor: its window exists -> painted", s.floor_after, " ms");
+        std::fflush(stdout);
         ok = ok && !s.menu.empty();
     }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
+    if (rounds < 1) rounds = 21;
+    std::vector<Case> cases;
+    for (int i = 2; i < argc; ++i) {
+        const std::string m = argv[i];
+        if (m == "tools" || m == "bare") {
+            cases.push_back(tools_case(m == "bare"));
+        } else if (m == "real") {
+            cases.push_back(real_case());
+        } else {
+            std::fprintf(stderr, "not a menu: %s (tools, real or bare)\n", argv[i]);
+            return 2;
+        }
+    }
+    if (cases.empty()) cases = {tools_case(false), real_case()};
+    const std::string dir = exe_dir();
+
+    XClicker x;
+    std::vector<Press> kinds = {Press::SendInput};
+    if (start_xclicker(x))
+        kinds.push_back(Press::XTest);
+    else
+        std::printf("(no X helper in VIMBREL_XCLICK: SendInput presses only)\n");
+    bool ok = true;
+    for (const Case& c : cases) ok = run_case(c, rounds, dir, kinds, x) && ok;
     if (!x.lag_ms.empty())
         std::printf("(X helper: its press clock to our seeing it, median %.3f ms)\n",
                     median(x.lag_ms));
+    stop_xclicker(x);
     return ok ? 0 : 1;
 }

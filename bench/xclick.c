@@ -6,7 +6,9 @@
  *   xclick DIR
  *   DIR/cmd      written (renamed into place) by the benchmark, one line:
  *                "move X Y", "click", "down" (the press alone), "up" (the
- *                release alone) or "quit"; removed once read
+ *                release alone) or "quit"; removed once read. "click",
+ *                "down" and "up" take the left button, or the button
+ *                named after them ("click 3": the right one)
  *   DIR/done     made when the command has been carried out; for "click"
  *                and "down", at once after the press has been flushed to
  *                the X server.
@@ -68,22 +70,25 @@ int main(int argc, char** argv) {
         if (!fgets(line, sizeof line, f)) line[0] = '\0';
         fclose(f);
         unlink(cmd_path);
-        int x = 0, y = 0;
+        int x = 0, y = 0, button = 1;
         if (strncmp(line, "quit", 4) == 0) break;
+        const char* blank = strchr(line, ' ');
+        if (blank && strncmp(line, "move", 4) != 0) button = atoi(blank + 1);
+        if (button < 1 || button > 5) button = 1;
         if (sscanf(line, "move %d %d", &x, &y) == 2) {
             XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
             XSync(d, False);
             done(dir, clock_ns(CLOCK_MONOTONIC_RAW), clock_ns(CLOCK_MONOTONIC));
         } else if (strncmp(line, "click", 5) == 0) {
-            XTestFakeButtonEvent(d, 1, True, CurrentTime);
+            XTestFakeButtonEvent(d, button, True, CurrentTime);
             const long long raw = clock_ns(CLOCK_MONOTONIC_RAW), mono = clock_ns(CLOCK_MONOTONIC);
             XFlush(d);
-            XTestFakeButtonEvent(d, 1, False, CurrentTime);
+            XTestFakeButtonEvent(d, button, False, CurrentTime);
             XFlush(d);
             done(dir, raw, mono);
             XSync(d, False);
         } else if (strncmp(line, "down", 4) == 0 || strncmp(line, "up", 2) == 0) {
-            XTestFakeButtonEvent(d, 1, line[0] == 'd', CurrentTime);
+            XTestFakeButtonEvent(d, button, line[0] == 'd', CurrentTime);
             const long long raw = clock_ns(CLOCK_MONOTONIC_RAW), mono = clock_ns(CLOCK_MONOTONIC);
             XFlush(d);
             done(dir, raw, mono);

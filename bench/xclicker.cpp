@@ -33,8 +33,11 @@ double x_command(XClicker& x, const std::string& command) {
     const std::string done = x.win_dir + "\\done";
     DeleteFileA(done.c_str());
     send_command(x, command);
-    if (command == "down") x.held = true;
-    if (command == "up") x.held = false;
+    if (command.rfind("down", 0) == 0) {
+        x.held = true;
+        x.held_button = command.substr(4);
+    }
+    if (command.rfind("up", 0) == 0) x.held = false;
     const double end = now_ms() + 5000;
     while (now_ms() < end) {
         if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES) {
@@ -73,7 +76,7 @@ bool start_xclicker(XClicker& x) {
 
 void stop_xclicker(XClicker& x) {
     if (!x.running) return;
-    if (x.held) x_command(x, "up");
+    if (x.held) x_command(x, "up" + x.held_button);
     send_command(x, "quit");
     for (int i = 0;
          i < 100 && GetFileAttributesA((x.win_dir + "\\cmd").c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -12,7 +12,8 @@ namespace benchutil {
 struct XClicker {
     std::string win_dir, unix_dir;
     bool running = false;
-    bool held = false;           // a "down" not yet followed by an "up"
+    bool held = false;           // a "down" not yet followed by its "up"
+    std::string held_button;     // what followed that "down": "" or " 3"
     std::vector<double> lag_ms;  // from the press flushed to our seeing it reported
 };
 
@@ -21,8 +22,9 @@ struct XClicker {
 bool start_xclicker(XClicker& x);
 // Lets go of a held button and ends the helper.
 void stop_xclicker(XClicker& x);
-// Sends "move X Y", "click", "down" or "up"; returns the time (our clock)
-// the helper carried it out, or -1.
+// Sends "move X Y", "click", "down" or "up" (the left button, or the one
+// named after them: "click 3" is the right one); returns the time (our
+// clock) the helper carried it out, or -1.
 double x_command(XClicker& x, const std::string& command);
 
 }  // namespace benchutil

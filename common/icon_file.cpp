@@ -280,12 +280,11 @@ std::optional<std::vector<std::uint8_t>> resource_data(const PeFile& pe, const D
     return fetch(*pe.read, *offset, size < limit ? size : limit);
 }
 
-IconPick pe_icon(const PeFile& pe, int index, IconWant want) {
-    const IconTypes types = icon_types(pe);
-    if (!types.groups || !types.images) return {};
-    const auto entry = directory_entry(pe, *types.groups, static_cast<std::size_t>(index));
-    if (!entry) return {};
-    const auto group = resource_data(pe, *entry, max_group_bytes);
+// The icon of a group entry (of the groups' directory), in the image the
+// caller wants.
+IconPick pe_group_icon(const PeFile& pe, const IconTypes& types, const DirEntry& entry,
+                       IconWant want) {
+    const auto group = resource_data(pe, entry, max_group_bytes);
     if (!group) return {};
     const int id = pick_group_icon_id(*group, want);
     if (id < 0) return {};
@@ -300,13 +299,19 @@ IconPick pe_icon(const PeFile& pe, int index, IconWant want) {
     return {};
 }
 
+IconPick pe_icon(const PeFile& pe, int index, IconWant want) {
+    const IconTypes types = icon_types(pe);
+    if (!types.groups || !types.images) return {};
+    const auto entry = directory_entry(pe, *types.groups, static_cast<std::size_t>(index));
+    if (!entry) return {};
+    return pe_group_icon(pe, types, *entry, want);
+}
+
 // An icon file: 6-byte header, 16-byte entries that give each image's size
-// and offset in the file.
-IconPick icon_file_icon(const ReadIconFile& read, int index, IconWant want) {
-    if (index != 0) return {};
-    const auto header = fetch(read, 0, 6);
-    if (!header) return {};
-    const std::size_t count = *u16(*header, 4);
+// and offset in the file. The header as read: the count reads it too.
+IconPick icon_file_icon(const ReadIconFile& read, IconBytes header, int index, IconWant want) {
+    if (index != 0 || header.size() < 6) return {};
+    const std::size_t count = *u16(header, 4);
     const auto list = fetch(read, 6, 16 * count);
     if (count == 0 || !list) return {};
     std::vector<IconEntry> found(count);
@@ -653,24 +658,48 @@ IconPick find_file_icon(const ReadIconFile& read, int index, IconWant want) {
         return pe_icon(o.pe, index, want);
     case Kind::Ne:
         return ne_icon(o.ne, index, want);
-    case Kind::IconFile:
-        return icon_file_icon(read, index, want);
+    case Kind::IconFile: {
+        const auto header = fetch(read, 0, 6);
+        if (!header) return {};
+        return icon_file_icon(read, *header, index, want);
+    }
     case Kind::NoIcons:
         break;
     }
     return {};
 }
 
-IconFileCount count_file_icons(const ReadIconFile& read) {
+IconLook look_at_file_icon(const ReadIconFile& read, int index, IconWant want) {
+    IconLook look;
     const Opened o = open_file(read);
-    IconFileCount c;
+    IconFileCount& c = look.count;
     c.container = o.container;
     switch (o.kind) {
     case Kind::Pe: {
         const IconTypes types = icon_types(o.pe);
         if (!types.groups || !types.images) break;
-        const auto groups = directory(o.pe, *types.groups, 0);
-        if (groups) c.count = static_cast<int>(std::min<std::size_t>(groups->count, INT_MAX));
+        // The groups' directory once, with the entry of the index when it
+        // comes in the same read.
+        const std::size_t wanted = static_cast<std::size_t>(index);
+        auto groups =
+            directory(o.pe, *types.groups, index < 0 ? 0 : std::min(wanted + 1, entries_read_ahead));
+        // A file cut within the entries still counts what its header says;
+        // the icon is not there to find.
+        if (!groups && index >= 0) {
+            groups = directory(o.pe, *types.groups, 0);
+            index = -1;
+        }
+        if (!groups) break;
+        c.count = static_cast<int>(std::min<std::size_t>(groups->count, INT_MAX));
+        if (index < 0 || wanted >= groups->count) break;
+        std::optional<DirEntry> entry;
+        if (wanted < groups->entries.size()) {
+            entry = groups->entries[wanted];
+        } else {
+            const auto bytes = fetch(*o.pe.read, o.pe.resources + *types.groups + 16 + 8 * wanted, 8);
+            if (bytes) entry = DirEntry{*u32(*bytes, 0), *u32(*bytes, 4)};
+        }
+        if (entry) look.pick = pe_group_icon(o.pe, types, *entry, want);
         break;
     }
     case Kind::Ne: {
@@ -689,17 +718,26 @@ IconFileCount count_file_icons(const ReadIconFile& read) {
             at = entries + ne_resource_size * *count;
         }
         if (groups && images) c.count = static_cast<int>(*groups);
+        // The table is in memory already: the icon needs only its own reads.
+        if (index >= 0 && index < c.count) look.pick = ne_icon(o.ne, index, want);
         break;
     }
     case Kind::IconFile: {
         const auto header = fetch(read, 0, 6);
         if (header && *u16(*header, 4) > 0) c.count = 1;
+        if (header && index >= 0 && index < c.count)
+            look.pick = icon_file_icon(read, *header, index, want);
         break;
     }
     case Kind::NoIcons:
         break;
     }
-    return c;
+    return look;
+}
+
+IconFileCount count_file_icons(const ReadIconFile& read) {
+    // No index: the count alone.
+    return look_at_file_icon(read, -1, IconWant{}).count;
 }
 
 bool platform_may_read_image(IconBytes image) {

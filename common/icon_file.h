@@ -87,6 +87,16 @@ struct IconFileCount {
 };
 IconFileCount count_file_icons(const ReadIconFile& read);
 
+// Both of the above from one pass over the file, sharing the headers and
+// directories they read: the count, and icon `index` when the count holds
+// it (a preview that shows the icon and steps through the file's icons); a
+// negative index gives the count alone.
+struct IconLook {
+    IconFileCount count;
+    IconPick pick;  // none for an index past the count
+};
+IconLook look_at_file_icon(const ReadIconFile& read, int index, IconWant want);
+
 // Whether the platform may be handed these bytes to make an icon of
 // (CreateIconFromResourceEx): a PNG image whose header is sane (within
 // the bounds of png_image.h) and whose chunks all lie within the bytes up

@@ -33,6 +33,17 @@ IconPick pick_file_icon(const std::string& file, int index) {
     return find_file_icon(icon_file_reader(h.get()), index, screen_icon_want());
 }
 
+// The picked image as an icon object at the system icon size. Only bytes
+// that hold every part their header declares go to the platform: its icon
+// readers do not check bounds.
+HICON icon_of_pick(const IconPick& pick) {
+    if (pick.status != IconStatus::Found || !platform_may_read_image(pick.image)) return nullptr;
+    return CreateIconFromResourceEx(const_cast<BYTE*>(pick.image.data()),
+                                    static_cast<DWORD>(pick.image.size()), TRUE,
+                                    icon_format_version, GetSystemMetrics(SM_CXICON),
+                                    GetSystemMetrics(SM_CYICON), 0);
+}
+
 }  // namespace
 
 std::string own_program_path() {
@@ -54,14 +65,17 @@ IconChoice icon_source_rule(const std::string& path, int index) {
 }
 
 HICON load_file_icon(const std::string& file, int index) {
-    const int size = GetSystemMetrics(SM_CXICON);
-    const IconPick pick = pick_file_icon(file, index);
-    // Only bytes that hold every part their header declares go to the
-    // platform: its icon readers do not check bounds.
-    if (pick.status != IconStatus::Found || !platform_may_read_image(pick.image)) return nullptr;
-    return CreateIconFromResourceEx(const_cast<BYTE*>(pick.image.data()),
-                                    static_cast<DWORD>(pick.image.size()), TRUE,
-                                    icon_format_version, size, GetSystemMetrics(SM_CYICON), 0);
+    return icon_of_pick(pick_file_icon(file, index));
+}
+
+FileIconLook look_at_file_icon(const std::string& file, int index) {
+    FileIconLook look;
+    OwnedHandle h = open_icon_file(file);
+    if (!h) return look;
+    const IconLook l = look_at_file_icon(icon_file_reader(h.get()), index, screen_icon_want());
+    look.count = l.count;
+    look.icon = icon_of_pick(l.pick);
+    return look;
 }
 
 }  // namespace vimbrel

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/icon_file.h"
 #include "common/icon_source_rule.h"
 
 namespace vimbrel {
@@ -23,5 +24,15 @@ std::string own_program_path();
 // ExtractIcon, which does not check what it reads); the caller destroys it.
 // nullptr when the file holds no such icon or its image is not whole.
 HICON load_file_icon(const std::string& file, int index);
+
+// The count of `file`'s icons and icon `index` of it as load_file_icon makes
+// it, from one opening of the file and one pass over its headers: a
+// preview that shows the icon and steps through the file's icons. No icon
+// for an index past the count.
+struct FileIconLook {
+    IconFileCount count;
+    HICON icon = nullptr;  // the caller destroys it
+};
+FileIconLook look_at_file_icon(const std::string& file, int index);
 
 }  // namespace vimbrel

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "common/handles_win32.h"
@@ -64,7 +65,11 @@ Pass read_once(const std::string& path, const std::vector<std::string_view>& nam
         return Pass::Empty;
     }
     SectionScan scan(names, comments);
-    std::string piece(profile_piece_size, '\0');
+    // No larger than the file: a settings file of a few KB is read into as
+    // much memory, not into a whole piece's worth.
+    std::string piece(static_cast<std::size_t>(std::min<LONGLONG>(
+                          before->size.QuadPart, static_cast<LONGLONG>(profile_piece_size))),
+                      '\0');
     bool first = true;
     while (!scan.done()) {
         DWORD got = 0;

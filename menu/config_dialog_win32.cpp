@@ -140,8 +140,9 @@ void expand_to(ConfigDialog& s, int direction) {
 void new_icon(HWND dialog, ConfigDialog& s) {
     MenuWindow& w = *s.window;
     const int before = w.input.count;
-    const IconPropertiesOutcome out =
-        run_icon_properties_dialog(dialog, w.menu_name, 0, w.input.count);
+    IconProperties fresh;  // letter 0: a new icon
+    fresh.menu = w.menu_name;
+    const IconPropertiesOutcome out = run_icon_properties_dialog(dialog, fresh, w.input.count);
     if (out.result != IDOK) return;
     // The dialog has counted the new icon already. A count that it mended
     // from a damaged file places the window anew.

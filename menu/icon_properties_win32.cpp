@@ -1,9 +1,14 @@
 #include "menu/icon_properties_win32.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/menu_settings.h"
 #include "common/profile_scan_win32.h"
+#include "common/section_view.h"
+#include "common/settings_names.h"
 #include "menu/caption_help_win32.h"
 #include "menu/dialogs/icon_properties_dialog_win32.h"
 #include "menu/menu_window_win32.h"
@@ -11,12 +16,13 @@
 namespace vimbrel {
 
 void open_icon_properties(MenuWindow& w, int k) {
-    std::optional<char> letter;
-    {
-        ScanProfile profile(vimbrel_ini);
-        letter = cell_slot_letter(profile, w.menu_name, k);
-    }
+    // One pass over the settings file gives the cell's letter and the
+    // dialog's record.
+    const std::vector<std::string_view> names = {preferences_section, w.menu_name};
+    SectionsProfile sections(names, read_profile_sections(vimbrel_ini, names));
+    const std::optional<char> letter = cell_slot_letter(sections, w.menu_name, k);
     if (!letter) return;  // a count past the order: the cell has no record
+    IconProperties record = read_icon_properties(sections, w.menu_name, *letter);
     close_caption_help(w);
     // The dialog's clicks are its own; the caller takes the capture back.
     if (GetCapture() == w.hwnd) ReleaseCapture();
@@ -28,7 +34,7 @@ void open_icon_properties(MenuWindow& w, int k) {
         // own, which another instance's added icons may also change.
         WaitScope busy(w);
         w.caption_slot_taken = true;
-        out = run_icon_properties_dialog(w.hwnd, w.menu_name, *letter, w.input.count);
+        out = run_icon_properties_dialog(w.hwnd, std::move(record), w.input.count);
         w.caption_slot_taken = false;
     }
     if (out.deleted) {

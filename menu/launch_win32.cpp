@@ -3,11 +3,17 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <string_view>
+#include <vector>
+
 #include "common/menu_settings.h"
 #include "common/message_win32.h"
 #include "common/profile_scan_win32.h"
+#include "common/section_view.h"
+#include "common/settings_names.h"
 #include "menu/appprops_win32.h"
 #include "menu/caption_help_win32.h"
+#include "menu/icon_source.h"
 #include "menu/launch_rules.h"
 #include "menu/menu_window_win32.h"
 #include "menu/messages.h"
@@ -24,15 +30,16 @@ namespace {
 bool key_held(int vk) { return ((GetAsyncKeyState(vk) | GetKeyState(vk)) & 0x8000) != 0; }
 
 // The record answers the started program's property requests; a new launch
-// replaces what the previous one left.
-void fill_launch_record(MenuWindow& w, const LaunchRequest& request, int cell, HANDLE process) {
-    ScanProfile menus(vimbrel_ini);
+// replaces what the previous one left. It is made from the launch's own
+// read of the settings.
+void fill_launch_record(MenuWindow& w, SectionsProfile& read, const LaunchRequest& request,
+                        int cell, HANDLE process) {
     LaunchRecord& r = w.launch;
     r.process.reset(process);
     r.process_id = process ? GetProcessId(process) : 0;
-    r.description = caption_of_icon(menus, w.menu_name, request.letter, request.program);
+    r.description = caption_of_icon(read, w.menu_name, request.letter, request.program);
     r.working_dir = request.directory;
-    r.icon.reset(icon_image_of_cell(w.menu_name, cell));
+    r.icon.reset(load_icon_image(icon_source(read.view(w.menu_name), cell)));
     r.icon_method = g_app.dos_icon_method;
 }
 
@@ -61,16 +68,29 @@ bool create_suspended(const LaunchRequest& r, PROCESS_INFORMATION* pi) {
                           pi) != FALSE;
 }
 
+// Out of sight, and still the active window until it closes: the program
+// about to start takes the activation from it. (Hidden with the activation
+// given to the window below, as ShowWindow does it, the menu costs under
+// Wine twice as long to hide, about 1.6 ms more, and the window below is
+// shown active for a moment.)
+void hide_menu(HWND hwnd) {
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+}
+
 // Starts the icon; true when Ctrl was held, so that the menu stays open.
-bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
+bool start_icon(MenuWindow& w, int cell, const std::string& dropped, bool release_capture) {
     const bool ctrl = key_held(VK_CONTROL);
     const bool shift = key_held(VK_SHIFT);
-    const LaunchRequest r = launch_request(
-        SectionView(read_profile_section(vimbrel_ini, w.menu_name)), cell, dropped, shift);
+    // One read of the settings for the whole launch: the request, and the
+    // record made after the start.
+    const std::vector<std::string_view> names = {preferences_section, w.menu_name};
+    SectionsProfile read(names, read_profile_sections(vimbrel_ini, names));
+    const LaunchRequest r = launch_request(read.view(w.menu_name), cell, dropped, shift);
     PROCESS_INFORMATION pi{};
     const bool direct = create_suspended(r, &pi);
 
-    if (!ctrl) ShowWindow(w.hwnd, SW_HIDE);
+    if (!ctrl) hide_menu(w.hwnd);
     close_caption_help(w);
     HCURSOR previous = nullptr;
 
@@ -80,10 +100,14 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
     if (direct) {
         ResumeThread(pi.hThread);
         CloseHandle(pi.hThread);
-        // After the start: made by X at its first use, the cursor costs
-        // milliseconds that the program need not wait for.
+        // After the start, what the program need not wait for: the capture
+        // goes, so that the program gets the mouse (under Wine its release
+        // costs half a millisecond), and the cursor, made by X at its first
+        // use, costs milliseconds.
+        if (release_capture && GetCapture() == w.hwnd) ReleaseCapture();
         previous = SetCursor(wait_cursor());
     } else {
+        if (release_capture && GetCapture() == w.hwnd) ReleaseCapture();
         previous = SetCursor(wait_cursor());
         // The shell's own error boxes are suppressed: ours follow. The
         // process handle tells later which program is asking for its
@@ -112,7 +136,7 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
     case LaunchOutcome::Started:
         // Made after the start: the program asks for them at the earliest
         // once this thread runs messages again.
-        fill_launch_record(w, r, cell, process);
+        fill_launch_record(w, read, r, cell, process);
         await_started_program(w);
         break;
     }
@@ -124,13 +148,13 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped) {
 
 }  // namespace
 
-void launch_icon(MenuWindow& w, int cell, const std::string& dropped) {
+void launch_icon(MenuWindow& w, int cell, const std::string& dropped, bool release_capture) {
     bool stay = false;
     {
         // The shell, the message boxes and the wait for the started program
         // all run other messages, a close among them.
         WaitScope busy(w);
-        stay = start_icon(w, cell, dropped);
+        stay = start_icon(w, cell, dropped, release_capture);
     }
     if (!stay || w.close_requested) SendMessageA(w.hwnd, WM_CLOSE, 0, 0);
 }

@@ -9,9 +9,10 @@ struct MenuWindow;
 
 // Starts the icon of cell `cell` (1 to N) with the files of `dropped` (each
 // path followed by a blank; empty when the launch does not come from a
-// drop). Failures have been shown to the user when it returns. Unless Ctrl
-// was held, the menu window has been sent WM_CLOSE and is gone: the caller
-// must not touch `w` afterwards.
-void launch_icon(MenuWindow& w, int cell, const std::string& dropped);
+// drop); with `release_capture`, the window gives up the mouse capture
+// before the program runs. Failures have been shown to the user when it
+// returns. Unless Ctrl was held, the menu window has been sent WM_CLOSE and
+// is gone: the caller must not touch `w` afterwards.
+void launch_icon(MenuWindow& w, int cell, const std::string& dropped, bool release_capture);
 
 }  // namespace vimbrel

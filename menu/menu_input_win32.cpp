@@ -111,11 +111,13 @@ void close_menu(MenuWindow& w) {
 
 // The hook stays out of the launch: the shell and the wait for the started
 // program do not run this thread's messages, and a low-level hook that is
-// not answered holds up the pointer of the whole desktop.
-bool launch(MenuWindow& w, int cell, const std::string& dropped) {
+// not answered holds up the pointer of the whole desktop. The capture goes
+// while the program is being made (under Wine its release costs half a
+// millisecond, which the program need not wait for).
+bool launch(MenuWindow& w, int cell, const std::string& dropped, bool release_capture = false) {
     HWND hwnd = w.hwnd;
     remove_hook();
-    launch_icon(w, cell, dropped);
+    launch_icon(w, cell, dropped, release_capture);
     if (!still_open(hwnd, &w)) return false;
     settle_hook(w);
     return true;
@@ -130,8 +132,13 @@ bool config_mode(MenuWindow& w) {
     return true;
 }
 
+// The dialog goes without the hook: the menu gives up the capture for it,
+// and with the menu disabled by the dialog the hook would pass every event
+// (each still a round trip to this thread, the capture's release among
+// them).
 bool icon_properties(MenuWindow& w, int k) {
     HWND hwnd = w.hwnd;
+    remove_hook();
     open_icon_properties(w, k);
     if (!still_open(hwnd, &w)) return false;
     const AfterProperties after = after_icon_properties(w.input, k);
@@ -156,7 +163,13 @@ void show_selection(MenuWindow& w, const Decision& d) {
 
 // Carries out a decision; false when the window has gone meanwhile.
 bool carry_out(MenuWindow& w, const Decision& d) {
-    if (d.release_capture && GetCapture() == w.hwnd) ReleaseCapture();
+    if (d.action == Action::Launch) return launch(w, d.cell, {}, d.release_capture);
+    // Without the hook first: under Wine the release makes a pointer move,
+    // which a hook of this thread would have to answer.
+    if (d.release_capture && GetCapture() == w.hwnd) {
+        remove_hook();
+        ReleaseCapture();
+    }
     switch (d.action) {
     case Action::None:
     case Action::Default:
@@ -167,7 +180,7 @@ bool carry_out(MenuWindow& w, const Decision& d) {
     case Action::EnterConfig:
         return config_mode(w);
     case Action::Launch:
-        return launch(w, d.cell, {});
+        break;  // above
     case Action::IconProperties:
         return icon_properties(w, d.cell);
     case Action::HelpThenClose:

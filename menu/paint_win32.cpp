@@ -278,12 +278,6 @@ HICON load_icon_image(const IconSource& source) {
     return nullptr;
 }
 
-HICON icon_image_of_cell(std::string_view menu_name, int k) {
-    const SectionView menu(k >= 1 ? read_profile_section(vimbrel_ini, menu_name)
-                                  : SectionEntries{});
-    return load_icon_image(icon_source(menu, k));
-}
-
 namespace {
 
 bool overlap(const Rect& a, const Rect& b) {

@@ -21,10 +21,6 @@ constexpr int icon_inset = 4;
 // icon or its image is not whole.
 HICON load_icon_image(const IconSource& source);
 
-// The image of cell k of a menu as an icon object (kept by a launch), read
-// afresh from the settings file.
-HICON icon_image_of_cell(std::string_view menu_name, int k);
-
 // Without icon borders: takes the copy of what lies below the screen
 // rectangle `r` that the window is about to be moved to.
 void take_backdrop(MenuWindow& w, const Rect& r);

@@ -38,7 +38,15 @@ void show_choices(HWND dialog, const MainChoices& c) {
     EnableWindow(GetDlgItem(dialog, IDC_GROUP_NEW_MENU), c.progman_enabled);
 }
 
+// The DDEML client is made once the dialog's first picture is out: painted
+// pixels reach the screen when the thread next waits for messages (under
+// Wine), so the start waits for a timer rather than following the paint.
+constexpr UINT_PTR dde_timer_id = 1;
+
 void migrate(HWND dialog) {
+    // A failed start leaves the desktop choice alone checked: Migrate opens
+    // that one.
+    start_dde_once();
     switch (migrate_choice(checked(dialog, IDC_GROUP_ICONS), checked(dialog, IDC_FROM_DESKTOP),
                            checked(dialog, IDC_GROUP_NEW_MENU))) {
     case MainChoice::GroupIcons:
@@ -80,6 +88,14 @@ INT_PTR CALLBACK main_procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG:
         show_choices(dialog, start_choices(true));
+        return TRUE;
+    case WM_PAINT:
+        if (!g_migrate.dde_tried) SetTimer(dialog, dde_timer_id, USER_TIMER_MINIMUM, nullptr);
+        return FALSE;  // painted by the dialog's own handling
+    case WM_TIMER:
+        if (wp != dde_timer_id) return FALSE;
+        KillTimer(dialog, dde_timer_id);
+        start_dde_once();
         return TRUE;
     case WM_COMMAND:
         return on_command(dialog, wp);

@@ -9,6 +9,8 @@
 #include "common/ctl3d_win32.h"
 #include "common/message_win32.h"
 #include "common/profile.h"
+#include "common/profile_scan_win32.h"
+#include "common/section_view.h"
 #include "common/settings_names.h"
 #include "migrate/main_dialog_win32.h"
 #include "migrate/messages.h"
@@ -33,7 +35,11 @@ HDDEDATA CALLBACK dde_callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR,
     return nullptr;
 }
 
-void start_dde() {
+}  // namespace
+
+void start_dde_once() {
+    if (g_migrate.dde_tried) return;
+    g_migrate.dde_tried = true;
     DWORD instance = 0;
     if (DdeInitializeA(&instance, dde_callback, APPCMD_CLIENTONLY, 0) == DMLERR_NO_ERROR) {
         g_migrate.dde = instance;
@@ -45,14 +51,17 @@ void start_dde() {
     main_dialog_without_progman(g_migrate.main_dialog);
 }
 
+namespace {
+
 int run(HINSTANCE instance) {
     g_migrate.instance = instance;
     g_migrate.error_caption = migrate_string(2);
     g_migrate.plain_caption = migrate_string(6);
 
     // "Use3D" is on unless switched off, unlike the menu program's default.
-    const int use3d =
-        static_cast<int>(GetPrivateProfileIntA(preferences_section, use_3d_key, 1, vimbrel_ini));
+    // Read under the settings file's lock, as every read is.
+    const int use3d = SectionView(read_profile_section(vimbrel_ini, preferences_section))
+                          .integer(use_3d_key, 1);
     ctl3d_start(g_migrate.ctl3d, instance, use3d, migrate_messages::ctl3d_missing);
 
     g_migrate.main_dialog = create_main_dialog(instance);
@@ -61,7 +70,6 @@ int run(HINSTANCE instance) {
         ctl3d_end(g_migrate.ctl3d, instance);
         return 0;
     }
-    start_dde();
 
     MSG msg;
     msg.wParam = 0;

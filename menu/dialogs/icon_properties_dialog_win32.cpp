@@ -1,18 +1,15 @@
 #include "menu/dialogs/icon_properties_dialog_win32.h"
 
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "common/commdlg_win32.h"
 #include "common/dialog_win32.h"
 #include "common/handles_win32.h"
-#include "common/icon_file_win32.h"
 #include "common/icon_source_rule_win32.h"
 #include "common/message_win32.h"
 #include "common/messages.h"
 #include "common/profile_scan_win32.h"
-#include "common/profile_text.h"
-#include "common/section_view.h"
 #include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
 #include "common/ui_win32.h"
@@ -61,19 +58,24 @@ void set_field(HWND dialog, int id, const std::string& text) {
     SetDlgItemTextA(dialog, id, text.c_str());
 }
 
-void show_preview(HWND dialog, DialogState& s) {
-    const std::string file = field_text(dialog, IDC_ICON_FILE);
-    const int index = s.record.icon_index;
-    OwnedIcon icon(index <= s.last_icon_index ? load_file_icon(file, index) : nullptr);
+void show_icon(HWND dialog, DialogState& s, OwnedIcon icon) {
     SendDlgItemMessageA(dialog, IDC_PREVIEW, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
     s.preview = std::move(icon);  // the one shown before goes now that it is not
 }
 
-// The icon file field has lost the focus, or changed: count its icons anew.
+void show_preview(HWND dialog, DialogState& s) {
+    const std::string file = field_text(dialog, IDC_ICON_FILE);
+    const int index = s.record.icon_index;
+    show_icon(dialog, s, OwnedIcon(index <= s.last_icon_index ? load_file_icon(file, index) : nullptr));
+}
+
+// The icon file field has lost the focus, or changed: count its icons anew,
+// and show the icon, both from one reading of the file.
 void icon_file_settled(HWND dialog, DialogState& s) {
-    const IconFileCount count = count_file_icons(field_text(dialog, IDC_ICON_FILE));
-    s.last_icon_index = count.container ? count.count - 1 : -1;
-    show_preview(dialog, s);
+    const FileIconLook look =
+        look_at_file_icon(field_text(dialog, IDC_ICON_FILE), s.record.icon_index);
+    s.last_icon_index = look.count.container ? look.count.count - 1 : -1;
+    show_icon(dialog, s, OwnedIcon(look.icon));
 }
 
 void fill(HWND dialog, DialogState& s) {
@@ -283,55 +285,12 @@ INT_PTR CALLBACK icon_properties_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
     return FALSE;
 }
 
-// The sections an opening reads, taken in one pass over the file (each key
-// read of the platform's or our reader's would be a pass of its own); it
-// only reads.
-class OpeningSections : public Profile {
-public:
-    explicit OpeningSections(std::string_view menu) : menu_(menu) {
-        std::vector<SectionEntries> read =
-            read_profile_sections(vimbrel_ini, {preferences_section, menu_});
-        read.resize(2);
-        preferences_ = SectionView(std::move(read[0]));
-        menu_section_ = SectionView(std::move(read[1]));
-    }
-
-    std::string read_text(std::string_view section, std::string_view key, std::string_view def,
-                          std::size_t limit) override {
-        const SectionView* v = view(section);
-        return v ? v->text(key, def, limit) : std::string(def.substr(0, limit));
-    }
-    int read_int(std::string_view section, std::string_view key, int def) override {
-        const SectionView* v = view(section);
-        return v ? v->integer(key, def) : def;
-    }
-    bool write_text(std::string_view, std::string_view, std::string_view) override { return false; }
-    bool delete_key(std::string_view, std::string_view) override { return false; }
-    bool delete_section(std::string_view) override { return false; }
-    std::vector<std::string> list_keys(std::string_view) override { return {}; }
-    SectionEntries read_section(std::string_view) override { return {}; }
-
-private:
-    const SectionView* view(std::string_view section) const {
-        if (same_profile_name(section, menu_)) return &menu_section_;
-        if (same_profile_name(section, preferences_section)) return &preferences_;
-        return nullptr;
-    }
-
-    std::string menu_;
-    SectionView preferences_{{}};
-    SectionView menu_section_{{}};
-};
-
 }  // namespace
 
-IconPropertiesOutcome run_icon_properties_dialog(HWND owner, std::string_view menu, char letter,
+IconPropertiesOutcome run_icon_properties_dialog(HWND owner, IconProperties record,
                                                  int& icon_count) {
     DialogState s;
-    {
-        OpeningSections sections(menu);
-        s.record = read_icon_properties(sections, menu, letter);
-    }
+    s.record = std::move(record);
     s.icon_count = &icon_count;
     IconPropertiesOutcome out;
     const INT_PTR r = run_dialog(IDD_ICON_PROPERTIES, owner, icon_properties_proc, &s);

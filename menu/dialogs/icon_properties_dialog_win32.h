@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include <string_view>
+#include "menu/dialogs/icon_properties.h"
 
 namespace vimbrel {
 
@@ -14,11 +14,12 @@ struct IconPropertiesOutcome {
     bool deleted = false;   // Delete Icon removed the icon
 };
 
-// Runs the dialog modally over `owner` for icon `letter` of `menu` (0: a new
-// icon). `icon_count` is the count the open menu keeps: a new icon goes
-// after that many icons of the order, and it holds the menu's count
-// afterwards (one more after a new icon, one less after a deletion).
-IconPropertiesOutcome run_icon_properties_dialog(HWND owner, std::string_view menu, char letter,
+// Runs the dialog modally over `owner` on `record`, one icon of its menu as
+// read_icon_properties gives it (letter 0: a new icon). `icon_count` is the
+// count the open menu keeps: a new icon goes after that many icons of the
+// order, and it holds the menu's count afterwards (one more after a new
+// icon, one less after a deletion).
+IconPropertiesOutcome run_icon_properties_dialog(HWND owner, IconProperties record,
                                                  int& icon_count);
 
 }  // namespace vimbrel

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/inflate.h"
@@ -214,6 +215,49 @@ TEST(IconFile, FindsIconNumberIOfAFile) {
         EXPECT_EQ(pick.status, c.status);
         if (c.status == IconStatus::Found) {
             EXPECT_EQ(pick.image, c.image);
+        }
+    }
+}
+
+// A preview's one look at a file (its icon count and the icon shown) gives
+// what the count and the find give apart, and where the icon is found, from
+// no more reads than the find alone makes: the count shares its reads.
+TEST(IconFile, OneLookGivesTheCountAndTheIconOfOnePass) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const FindCase& c : find_cases()) files.emplace_back(c.what, c.file);
+    for (const iconfix::Damaged& d : iconfix::damaged_files()) files.emplace_back(d.what, d.file);
+    const Bytes whole = iconfix::pe_file(true, program_groups);
+    for (std::size_t cut = 0; cut < whole.size(); cut += 7)
+        files.emplace_back("program cut at " + std::to_string(cut),
+                           Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+    for (const auto& [what, file] : files) {
+        SCOPED_TRACE(what);
+        const IconFileCount count = count_file_icons(read_from_memory(file));
+        for (int index = -1; index <= 3; ++index) {
+            SCOPED_TRACE(index);
+            int look_reads = 0, find_reads = 0;
+            const ReadIconFile memory = read_from_memory(file);
+            auto counted = [&memory](int& n) -> ReadIconFile {
+                return [&memory, &n](std::uint64_t at, std::size_t size, std::uint8_t* out) {
+                    ++n;
+                    return memory(at, size, out);
+                };
+            };
+            const IconLook look = look_at_file_icon(counted(look_reads), index, want32);
+            const IconPick find = find_file_icon(counted(find_reads), index, want32);
+            EXPECT_EQ(look.count.container, count.container);
+            EXPECT_EQ(look.count.count, count.count);
+            if (index >= 0 && index < count.count) {
+                EXPECT_EQ(look.pick.status, find.status);
+                EXPECT_EQ(look.pick.image, find.image);
+                // A found icon's reads hold the count's; a damaged file may
+                // take one read more for its count.
+                if (find.status == IconStatus::Found) {
+                    EXPECT_LE(look_reads, find_reads);
+                }
+            } else {
+                EXPECT_EQ(look.pick.status, IconStatus::None);
+            }
         }
     }
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/menu_settings.h"
+#include "common/section_view.h"
+#include "common/settings_names.h"
 #include "tests/core/profile_fixtures.h"
 
 namespace vimbrel {
@@ -282,7 +284,38 @@ TEST(CaptionOfIcon, DescriptionOrTheProgramsName) {
             EXPECT_EQ(got, c.want) << c.keys;
         else
             EXPECT_EQ(got, std::string(251, 'x')) << "the path is read into 254 characters";
+        // The launch's one read of both sections gives the same caption.
+        SectionsProfile once({"Preferences", "Tools"},
+                             {p.read_section("Preferences"), p.read_section("Tools")});
+        EXPECT_EQ(caption_of_icon(once, "Tools", 'A', c.program), got) << c.keys;
     }
+}
+
+// What one read of a few sections answers: the held sections as the file
+// does (names without regard to case or the blanks around them), nothing
+// of the others, and no change.
+TEST(SectionsProfile, AnswersFromItsOneReadAndChangesNothing) {
+    const std::string text =
+        "[Preferences]\r\nSingleClickLaunch=0\r\n[Tools]\r\nNumIcons=2\r\nIcon Order=BA\r\n"
+        "Icon A=C:\\A.EXE\r\nIcon B=C:\\B.EXE\r\nbare\r\n[Games]\r\nNumIcons=1\r\n";
+    ScratchFile file(text);
+    FileProfile p(file.path());
+    SectionsProfile once({"Preferences", " tools "},
+                         {p.read_section("Preferences"), p.read_section("Tools")});
+    EXPECT_EQ(cell_slot_letter(once, "Tools", 1), cell_slot_letter(p, "Tools", 1));
+    EXPECT_EQ(cell_slot_letter(once, "TOOLS", 2), 'A');
+    EXPECT_EQ(once.read_int("preferences", single_click_launch_key, 1), 0);
+    EXPECT_EQ(once.read_text("Tools", "Icon B", "", 254), "C:\\B.EXE");
+    EXPECT_EQ(once.list_keys("Tools"), p.list_keys("Tools"));
+    EXPECT_EQ(once.read_section("Tools"), p.read_section("Tools"));
+    // Not read: as if absent.
+    EXPECT_EQ(once.read_int("Games", icon_count_key, -1), -1);
+    EXPECT_EQ(once.read_text("Games", icon_count_key, "none", 254), "none");
+    EXPECT_TRUE(once.read_section("Games").empty());
+    EXPECT_FALSE(once.write_text("Tools", "NumIcons", "3"));
+    EXPECT_FALSE(once.delete_key("Tools", "NumIcons"));
+    EXPECT_FALSE(once.delete_section("Tools"));
+    EXPECT_EQ(file.read(), text);
 }
 
 TEST(DirectoryOfPath, CutAtTheLastBackslash) {

@@ -200,7 +200,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return static_cast<int>(run_dialog(IDD_TIGHT, nullptr, tight_proc, nullptr));
     if (mode == "icon-properties-new" && __argc == 4) {
         int count = std::atoi(__argv[3]);
-        return run_icon_properties_dialog(nullptr, __argv[2], 0, count).result;
+        IconProperties fresh;  // letter 0: a new icon
+        fresh.menu = __argv[2];
+        return run_icon_properties_dialog(nullptr, fresh, count).result;
     }
     return 255;
 }

@@ -16,9 +16,29 @@ fail() { echo "package_test: $*" >&2; exit 1; }
 [ "$name" = "vimbrel-1.21.zip" ] || fail "the build names the package $name, not vimbrel-1.21.zip"
 zip="$work/$name"
 
+# What a user runs carries no debugging sections and no symbols: the
+# build's own copies, the zip's and the installed ones.
+objdump=x86_64-w64-mingw32-objdump
+command -v "$objdump" >/dev/null || fail "no $objdump to look into the programs"
+stripped() {
+  local f sections
+  for f in "$@"; do
+    [ -f "$f" ] || continue
+    sections=$("$objdump" -h "$f") || fail "$objdump cannot read $f"
+    if grep -qE 'DEBUGGING|[[:space:]]\.debug' <<<"$sections"; then
+      fail "$f carries debugging sections: $(grep -oE '\.debug[a-z_]*' <<<"$sections" | sort -u | tr '\n' ' ')"
+    fi
+    "$objdump" -t "$f" | grep -qx 'no symbols' || fail "$f carries a symbol table"
+  done
+}
+shipped=(VIMBREL.EXE VLMIGRAT.EXE POMMICK.EXE CTL3D.DLL groupserver.exe)
+stripped "${shipped[@]/#/$bin/}"
+
 rm -rf "$work"
 mkdir -p "$work"
 "$root/scripts/package.sh" zip "$bin" "$zip" >/dev/null
+unzip -q "$zip" -d "$work/zip"
+stripped "$work/zip/Vimbrel/"*.EXE "$work/zip/Vimbrel/"*.exe "$work/zip/Vimbrel/"*.DLL
 for f in VIMBREL.EXE POMMICK.EXE CTL3D.DLL README.TXT VIMBREL.INI POMMICK.INI SETTINGS.TXT; do
   unzip -l "$zip" "Vimbrel/$f" >/dev/null || fail "the zip has no Vimbrel/$f"
 done
@@ -57,6 +77,7 @@ done
 for f in VIMBREL.INI POMMICK.INI; do
   [ -f "$work/installed/drive_c/windows/$f" ] || fail "install put no $f into the Windows directory"
 done
+stripped "$installed/"*.EXE "$installed/"*.exe "$installed/"*.DLL
 grep -qxF 'Exec=env WINEPREFIX="'"$work/installed"'" wine "'"$installed"'/POMMICK.EXE"' \
   "$apps/vimbrel-pommick.desktop" || fail "the desktop file does not start the installed Pommick"
 grep -qxF 'Exec=env WINEPREFIX="'"$work/installed"'" wine "'"$installed"'/groupserver.exe" /run VLMIGRAT.EXE' \
