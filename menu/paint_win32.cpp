@@ -38,10 +38,13 @@ HBITMAP make_picture(HDC dc, int width, int height, void** bits) {
     return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
-// The cells of one drawing, composed in one 32-bit picture and put on the
-// window in one blit. Creating an icon object costs the platform about a
-// millisecond (measured under Wine): images are drawn from the icon
-// files' bytes straight into this picture instead.
+// One cell of a drawing at a time, composed in a 32-bit picture of the
+// cell's size and put on the window in one blit. Creating an icon object
+// costs the platform about a millisecond (measured under Wine): images are
+// drawn from the icon files' bytes straight into this picture instead. (A
+// picture of the whole menu, one blit in all, takes no measurable time less
+// under Wine, 4.1 ms a 26-icon paint both ways, and its 172 KB count in the
+// working set.)
 class Canvas {
 public:
     Canvas() = default;
@@ -225,12 +228,8 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background,
     std::optional<SectionView> opening = std::exchange(w.opening_section, std::nullopt);
     if (span.empty) return;
     const int n = w.input.count, direction = w.input.direction;
-    const Point a = cell_position(span.low, n, direction),
-                b = cell_position(span.high, n, direction);
-    const Rect area{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x) + cell_size,
-                    std::abs(a.y - b.y) + cell_size};
     Canvas& c = d.canvas;
-    if (!c.open(dc, area)) return;
+    if (!c.open(dc, {0, 0, cell_size, cell_size})) return;
     // One device context holds the background for every cell. Cells
     // without a background of their own (no bitmap, or no copy of what
     // lies below) show what the window shows now.
@@ -238,11 +237,6 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background,
     std::optional<MemoryDc> below_dc;
     if (below) below_dc.emplace(dc, below);
     const HDC below_src = below_dc ? below_dc->get() : nullptr;
-    if (!below_src)
-        BitBlt(c.dc, 0, 0, area.width, area.height, dc, area.left, area.top, SRCCOPY);
-    else if (!w.icon_borders)
-        // The copy has the window's own coordinates.
-        BitBlt(c.dc, 0, 0, area.width, area.height, below_src, area.left, area.top, SRCCOPY);
 
     const SectionView menu =
         opening ? std::move(*opening)
@@ -250,14 +244,16 @@ void draw_cells(MenuWindow& w, HDC dc, const CellSpan& span, HBITMAP background,
                                              : SectionEntries{});
     for (int k = span.high; k >= span.low; --k) {
         const Point cell = cell_position(k, n, direction);
-        const Point at{cell.x - area.left, cell.y - area.top};
-        if (below_src && w.icon_borders)
-            BitBlt(c.dc, at.x, at.y, cell_size, cell_size, below_src, 0, 0, SRCCOPY);
-        draw_source_image(c, d.files, icon_source(menu, k), want,
-                          {at.x + icon_inset, at.y + icon_inset});
+        if (!below_src)
+            BitBlt(c.dc, 0, 0, cell_size, cell_size, dc, cell.x, cell.y, SRCCOPY);
+        else if (w.icon_borders)
+            BitBlt(c.dc, 0, 0, cell_size, cell_size, below_src, 0, 0, SRCCOPY);
+        else  // the copy has the window's own coordinates
+            BitBlt(c.dc, 0, 0, cell_size, cell_size, below_src, cell.x, cell.y, SRCCOPY);
+        draw_source_image(c, d.files, icon_source(menu, k), want, {icon_inset, icon_inset});
+        GdiFlush();
+        BitBlt(dc, cell.x, cell.y, cell_size, cell_size, c.dc, 0, 0, SRCCOPY);
     }
-    GdiFlush();
-    BitBlt(dc, area.left, area.top, area.width, area.height, c.dc, 0, 0, SRCCOPY);
 }
 
 }  // namespace
