@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "menu/menu_window_win32.h"
+#include "menu/menu_record_win32.h"
 
 namespace vimbrel {
 

@@ -8,7 +8,7 @@
 #include "common/ui_win32.h"
 #include "menu/add_files.h"
 #include "menu/dialogs/choose_menu_dialog_win32.h"
-#include "menu/menu_window_win32.h"
+#include "menu/menu_record_win32.h"
 
 namespace vimbrel {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "menu/answer_block.h"
-#include "menu/menu_window_win32.h"
+#include "menu/menu_record_win32.h"
 #include "menu/wait_bound.h"
 
 namespace vimbrel {

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "menu/menu_window_win32.h"
+#include "menu/menu_record_win32.h"
 
 namespace vimbrel {
 

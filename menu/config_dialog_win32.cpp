@@ -16,7 +16,7 @@
 #include "menu/dialogs/icon_properties_dialog_win32.h"
 #include "menu/dialogs/preferences_dialog_win32.h"
 #include "menu/help.h"
-#include "menu/menu_window_win32.h"
+#include "menu/menu_place_win32.h"
 #include "menu/messages.h"
 #include "menu/screen_win32.h"
 #include "resources/vimbrel/resource.h"
@@ -132,8 +132,7 @@ void expand_to(ConfigDialog& s, int direction) {
     MenuWindow& w = *s.window;
     w.input.direction = direction;
     const SectionView menu(read_profile_section(vimbrel_ini, w.menu_name));
-    const Point origin{menu.integer(origin_x_key, 0), menu.integer(origin_y_key, 0)};
-    move_menu_window(w, place_window(origin, w.input.count, direction));
+    move_menu_window(w, menu_window_rect(menu, w.input.count, direction));
     repaint_menu(w);
 }
 

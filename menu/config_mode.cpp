@@ -1,5 +1,7 @@
 #include "menu/config_mode.h"
 
+#include <algorithm>
+
 #include "common/settings_names.h"
 #include "menu/messages.h"
 
@@ -36,6 +38,12 @@ Point moved_window_corner(const ConfigDrag& d, Point pointer) {
 IconRelease icon_release(const ConfigDrag& d, bool inside, int cell) {
     if (!inside) return IconRelease::Remove;
     return cell == d.source ? IconRelease::Restore : IconRelease::Move;
+}
+
+int config_drop_cell(Point at, int width, int height, int icon_count, int direction) {
+    const Point on{std::clamp(at.x, 0, std::max(width - 1, 0)),
+                   std::clamp(at.y, 0, std::max(height - 1, 0))};
+    return cell_at_point(on, icon_count, direction);
 }
 
 Change move_icon_to_cell(Profile& p, std::string_view menu, int from, int to) {

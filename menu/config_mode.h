@@ -56,6 +56,12 @@ enum class IconRelease {
 };
 IconRelease icon_release(const ConfigDrag& d, bool inside, int cell);
 
+// Files dropped in config mode at window point `at` of a menu `width` by
+// `height` with `icon_count` icons: the cell they go in at. A real drop
+// lands on the window; a point beside it (a sender's mistake) counts as the
+// nearest cell, so that no file is lost.
+int config_drop_cell(Point at, int width, int height, int icon_count, int direction);
+
 // Moves the icon of cell `from` (1 or more) to cell `to`; the Config icon
 // (0) stands for the first icon. Writes "Icon Order" only.
 [[nodiscard]] Change move_icon_to_cell(Profile& p, std::string_view menu, int from, int to);

@@ -1,6 +1,5 @@
 #include "menu/config_mode_win32.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "common/icon_source_rule_win32.h"
@@ -15,7 +14,8 @@
 #include "menu/config_dialog_win32.h"
 #include "menu/config_mode.h"
 #include "menu/menu_input_win32.h"
-#include "menu/menu_window_win32.h"
+#include "menu/menu_place_win32.h"
+#include "menu/menu_record_win32.h"
 #include "menu/messages.h"
 #include "menu/paint_win32.h"
 #include "resources/vimbrel/resource.h"
@@ -43,7 +43,7 @@ ClientSize client_size(HWND hwnd) {
 
 bool inside(const MenuWindow& w, Point at) {
     const ClientSize c = client_size(w.hwnd);
-    return at.x >= 0 && at.y >= 0 && at.x < c.width && at.y < c.height;
+    return inside_menu(at, c.width, c.height);
 }
 
 Point screen_point(const MenuWindow& w, Point at) {
@@ -52,20 +52,20 @@ Point screen_point(const MenuWindow& w, Point at) {
     return {p.x, p.y};
 }
 
-void load_drag_looks(MenuWindow& w) {
-    if (w.move_cursor) return;
-    w.move_cursor = LoadCursorA(g_app.instance, MAKEINTRESOURCEA(IDC_MOVE_DRAG));
-    w.delete_cursor = LoadCursorA(g_app.instance, MAKEINTRESOURCEA(IDC_DELETE_DRAG));
-    w.drag_source_bitmap.reset(LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_DRAG_SOURCE)));
-    w.drop_target_bitmap.reset(LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_DROP_TARGET)));
+void load_drag_looks(ConfigModeRecord& c) {
+    if (c.move_cursor) return;
+    c.move_cursor = LoadCursorA(g_app.instance, MAKEINTRESOURCEA(IDC_MOVE_DRAG));
+    c.delete_cursor = LoadCursorA(g_app.instance, MAKEINTRESOURCEA(IDC_DELETE_DRAG));
+    c.drag_source_bitmap.reset(LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_DRAG_SOURCE)));
+    c.drop_target_bitmap.reset(LoadBitmapA(g_app.instance, MAKEINTRESOURCEA(IDB_DROP_TARGET)));
     // The shape in effect before the first drag is the one every drag
     // gives back.
-    w.saved_cursor = SetCursor(w.move_cursor);
+    c.saved_cursor = SetCursor(c.move_cursor);
 }
 
 // The shape of an icon drag: delete beside the menu, move on it.
 HCURSOR drag_cursor(const MenuWindow& w) {
-    return w.input.drag.beside ? w.delete_cursor : w.move_cursor;
+    return w.input.drag.beside ? w.config->delete_cursor : w.config->move_cursor;
 }
 
 // The window to the size of `count` icons, one cell at a time on the side
@@ -123,15 +123,15 @@ void remove_dragged_icon(MenuWindow& w, int cell) {
 }
 
 void drop_drag_pictures(MenuWindow& w) {
-    w.drag_normal_cells.reset();
-    w.drag_target_cells.reset();
+    w.config->drag_normal_cells.reset();
+    w.config->drag_target_cells.reset();
 }
 
 void end_icon_drag(MenuWindow& w, bool is_inside, int cell) {
     const ConfigDrag d = w.input.drag;
     w.input.drag.kind = DragKind::None;
     drop_drag_pictures(w);
-    SetCursor(w.saved_cursor);
+    SetCursor(w.config->saved_cursor);
     if (GetCapture() == w.hwnd) ReleaseCapture();
     switch (icon_release(d, is_inside, cell)) {
     case IconRelease::Restore:
@@ -161,9 +161,10 @@ void leave_config_mode(MenuWindow& w) {
         SetCapture(w.hwnd);
     }
     settle_drop_target(w);
-    if (w.borders_off_outside_config) {
-        w.borders_off_outside_config = false;
-        w.earlier_backdrops.clear();
+    const bool borders_off = w.config->borders_off_outside;
+    // Everything config mode kept goes with it.
+    w.config.reset();
+    if (borders_off) {
         w.icon_borders = false;
         // Painted over the copy of what lies below, which the moves kept.
         InvalidateRect(w.hwnd, nullptr, FALSE);
@@ -173,9 +174,13 @@ void leave_config_mode(MenuWindow& w) {
 
 }  // namespace
 
-void enter_config_mode(MenuWindow& w) {
+bool enter_config_mode(MenuWindow& w) {
+    // The dialog, and the drags, drops and boxes it lets through, run the
+    // window's messages with the record in hand.
+    RecordInUse busy(w);
     HWND hwnd = w.hwnd;
     w.input.mode = MenuMode::Config;
+    w.config.emplace();
     w.input.left = LeftPress::None;  // the press that led here is over
     w.input.drag = {};
     close_caption_help(w);
@@ -185,26 +190,21 @@ void enter_config_mode(MenuWindow& w) {
     settle_drop_target(w);
     if (!w.icon_borders) {
         w.icon_borders = true;
-        w.borders_off_outside_config = true;
+        w.config->borders_off_outside = true;
         repaint_all(w);
         UpdateWindow(hwnd);
     }
-    w.config_running = true;
     const ConfigEnd end = run_config_dialog(w);
-    w.config_running = false;
     // Closed while the dialog ran (a right press on the Config icon, a
     // removed menu, anyone's WM_CLOSE): the window is gone, and its record
-    // was left for us.
-    if (w.destroyed) {
-        delete &w;
-        return;
-    }
-    if (end == ConfigEnd::KeepOpen) {
+    // goes as this stretch ends.
+    if (busy.window_gone()) return busy.end();
+    if (end == ConfigEnd::KeepOpen)
         leave_config_mode(w);
-        return;
-    }
-    // Still in config mode, so the window goes at once.
-    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    else
+        // Still in config mode, so the window goes at once.
+        SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    return busy.end();
 }
 
 void config_on_left_button(MenuWindow& w, bool down, Point at) {
@@ -216,11 +216,12 @@ void config_on_left_button(MenuWindow& w, bool down, Point at) {
         start_drag(d, at, cell);
         if (d.kind == DragKind::Icon) {
             w.input.selection = cell;
-            load_drag_looks(w);
-            SetCursor(w.move_cursor);
-            redraw_cell(w, cell, w.drag_source_bitmap.get());
-            w.drag_normal_cells.reset(draw_cells_picture(w, w.normal_bitmap.get()));
-            w.drag_target_cells.reset(draw_cells_picture(w, w.drop_target_bitmap.get()));
+            ConfigModeRecord& c = *w.config;
+            load_drag_looks(c);
+            SetCursor(c.move_cursor);
+            redraw_cell(w, cell, c.drag_source_bitmap.get());
+            c.drag_normal_cells.reset(draw_cells_picture(w, w.normal_bitmap.get()));
+            c.drag_target_cells.reset(draw_cells_picture(w, c.drop_target_bitmap.get()));
         }
         SetCapture(w.hwnd);
         return;
@@ -274,8 +275,9 @@ bool config_on_mouse_move(MenuWindow& w, Point at) {
     if (beside) return true;
     const TargetChange c =
         track_drop_target(d, cell_at_point(at, w.input.count, w.input.direction));
-    if (c.unmark != no_drop_target) show_picture_cell(w, c.unmark, w.drag_normal_cells.get());
-    if (c.mark != no_drop_target) show_picture_cell(w, c.mark, w.drag_target_cells.get());
+    if (c.unmark != no_drop_target)
+        show_picture_cell(w, c.unmark, w.config->drag_normal_cells.get());
+    if (c.mark != no_drop_target) show_picture_cell(w, c.mark, w.config->drag_target_cells.get());
     return true;
 }
 
@@ -293,7 +295,7 @@ void config_on_capture_lost(MenuWindow& w) {
     }
     d.kind = DragKind::None;
     drop_drag_pictures(w);
-    SetCursor(w.saved_cursor);
+    SetCursor(w.config->saved_cursor);
     repaint_all(w);
 }
 
@@ -303,12 +305,8 @@ void config_on_drop_files(MenuWindow& w, const std::vector<std::string>& paths, 
     ScanProfile profile(vimbrel_ini);
     MessageBoxUi unowned;
     if (!confirm_add(profile, unowned)) return;
-    // A real drop lands on the window; a point beside it (a sender's
-    // mistake) counts as the nearest cell, so that no file is lost.
     const ClientSize c = client_size(w.hwnd);
-    const Point p{std::clamp(at.x, 0, std::max(c.width - 1, 0)),
-                  std::clamp(at.y, 0, std::max(c.height - 1, 0))};
-    const int cell = cell_at_point(p, w.input.count, w.input.direction);
+    const int cell = config_drop_cell(at, c.width, c.height, w.input.count, w.input.direction);
     MessageBoxUi over_menu(w.hwnd);
     const DroppedIcons got =
         add_dropped_icons(profile, over_menu, w.menu_name, paths, cell, w.input.count,

@@ -14,10 +14,10 @@ namespace vimbrel {
 
 struct MenuWindow;
 
-// Runs config mode; on return the window is in normal mode again or has
-// been closed (the caller must check that the window still exists: a window
-// destroyed meanwhile has had its record freed here).
-void enter_config_mode(MenuWindow& w);
+// Runs config mode, a stretch that uses the record (RecordInUse). True when
+// the window is in normal mode again; false when it has been closed, and
+// its record is gone.
+bool enter_config_mode(MenuWindow& w);
 
 // The left button in config mode (window point); the caller checked the mode.
 void config_on_left_button(MenuWindow& w, bool down, Point at);

@@ -11,32 +11,30 @@
 #include "common/settings_names.h"
 #include "menu/caption_help_win32.h"
 #include "menu/dialogs/icon_properties_dialog_win32.h"
-#include "menu/menu_window_win32.h"
+#include "menu/menu_place_win32.h"
 
 namespace vimbrel {
 
-void open_icon_properties(MenuWindow& w, int k) {
+bool open_icon_properties(MenuWindow& w, int k) {
     // One pass over the settings file gives the cell's letter and the
     // dialog's record.
     const std::vector<std::string_view> names = {preferences_section, w.menu_name};
     SectionsProfile sections(names, read_profile_sections(vimbrel_ini, names));
     const std::optional<char> letter = cell_slot_letter(sections, w.menu_name, k);
-    if (!letter) return;  // a count past the order: the cell has no record
+    if (!letter) return true;  // a count past the order: the cell has no record
     IconProperties record = read_icon_properties(sections, w.menu_name, *letter);
     close_caption_help(w);
     // The dialog's clicks are its own; the caller takes the capture back.
     if (GetCapture() == w.hwnd) ReleaseCapture();
     const int before = w.input.count;
-    IconPropertiesOutcome out;
-    {
-        // The dialog runs the window's messages: a close that comes meanwhile
-        // waits until it has gone, and the count it changes is the window's
-        // own, which another instance's added icons may also change.
-        WaitScope busy(w);
-        w.caption_slot_taken = true;
-        out = run_icon_properties_dialog(w.hwnd, std::move(record), w.input.count);
-        w.caption_slot_taken = false;
-    }
+    // The dialog runs the window's messages: a close that comes meanwhile
+    // waits until it has gone, and the count it changes is the window's
+    // own, which another instance's added icons may also change.
+    RecordInUse busy(w);
+    w.caption_slot_taken = true;
+    const IconPropertiesOutcome out =
+        run_icon_properties_dialog(w.hwnd, std::move(record), w.input.count);
+    w.caption_slot_taken = false;
     if (out.deleted) {
         if (w.input.selection > w.input.count) w.input.selection = no_selection;
         // A count that the removal mended from a damaged file places the
@@ -46,7 +44,7 @@ void open_icon_properties(MenuWindow& w, int k) {
         else
             place_menu_window(w);
     }
-    if (w.close_requested) SendMessageA(w.hwnd, WM_CLOSE, 0, 0);
+    return busy.end();
 }
 
 }  // namespace vimbrel

@@ -8,7 +8,9 @@ struct MenuWindow;
 
 // Runs the dialog for cell k (1 to N) modally, owned by the menu window. It
 // may change the icon's record or delete the icon; the caller redraws the
-// cell and takes the capture back afterwards.
-void open_icon_properties(MenuWindow& w, int k);
+// cell and takes the capture back afterwards. A stretch that uses the
+// record (RecordInUse): true while the window is open, false when it has
+// gone meanwhile, and its record with it.
+bool open_icon_properties(MenuWindow& w, int k);
 
 }  // namespace vimbrel

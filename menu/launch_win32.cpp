@@ -15,7 +15,7 @@
 #include "menu/caption_help_win32.h"
 #include "menu/icon_source.h"
 #include "menu/launch_rules.h"
-#include "menu/menu_window_win32.h"
+#include "menu/menu_record_win32.h"
 #include "menu/messages.h"
 #include "menu/paint_win32.h"
 #include "common/shell_win32.h"
@@ -148,15 +148,12 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped, bool releas
 
 }  // namespace
 
-void launch_icon(MenuWindow& w, int cell, const std::string& dropped, bool release_capture) {
-    bool stay = false;
-    {
-        // The shell, the message boxes and the wait for the started program
-        // all run other messages, a close among them.
-        WaitScope busy(w);
-        stay = start_icon(w, cell, dropped, release_capture);
-    }
-    if (!stay || w.close_requested) SendMessageA(w.hwnd, WM_CLOSE, 0, 0);
+bool launch_icon(MenuWindow& w, int cell, const std::string& dropped, bool release_capture) {
+    // The shell, the message boxes and the wait for the started program
+    // all run other messages, a close among them.
+    RecordInUse busy(w);
+    if (!start_icon(w, cell, dropped, release_capture)) busy.close_at_end();
+    return busy.end();
 }
 
 }  // namespace vimbrel

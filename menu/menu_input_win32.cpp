@@ -98,11 +98,6 @@ void settle_hook(MenuWindow& w) {
         remove_hook();
 }
 
-// What the call before may have destroyed: the record goes with the window.
-bool still_open(HWND hwnd, const MenuWindow* w) {
-    return IsWindow(hwnd) && menu_window_of(hwnd) == w;
-}
-
 void close_menu(MenuWindow& w) {
     HWND hwnd = w.hwnd;
     remove_hook();
@@ -115,19 +110,15 @@ void close_menu(MenuWindow& w) {
 // while the program is being made (under Wine its release costs half a
 // millisecond, which the program need not wait for).
 bool launch(MenuWindow& w, int cell, const std::string& dropped, bool release_capture = false) {
-    HWND hwnd = w.hwnd;
     remove_hook();
-    launch_icon(w, cell, dropped, release_capture);
-    if (!still_open(hwnd, &w)) return false;
+    if (!launch_icon(w, cell, dropped, release_capture)) return false;
     settle_hook(w);
     return true;
 }
 
 bool config_mode(MenuWindow& w) {
-    HWND hwnd = w.hwnd;
     remove_hook();
-    enter_config_mode(w);
-    if (!still_open(hwnd, &w)) return false;
+    if (!enter_config_mode(w)) return false;
     settle_hook(w);
     return true;
 }
@@ -137,20 +128,23 @@ bool config_mode(MenuWindow& w) {
 // (each still a round trip to this thread, the capture's release among
 // them).
 bool icon_properties(MenuWindow& w, int k) {
-    HWND hwnd = w.hwnd;
     remove_hook();
-    open_icon_properties(w, k);
-    if (!still_open(hwnd, &w)) return false;
+    if (!open_icon_properties(w, k)) return false;
     const AfterProperties after = after_icon_properties(w.input, k);
     if (after.redraw_cell) redraw_cell(w, k, w.normal_bitmap.get());
-    if (after.recapture) SetCapture(hwnd);
+    if (after.recapture) SetCapture(w.hwnd);
     settle_hook(w);
     return true;
 }
 
-void open_menu_help() {
+// The help viewer or the shell may run this thread's sent messages, a
+// close among them, before the menu closes.
+void help_then_close(MenuWindow& w) {
+    RecordInUse busy(w);
     // No owner: the help outlives the menu, which closes right after.
     open_help(nullptr, help::file, help::menu_window);
+    remove_hook();
+    busy.close_at_end();
 }
 
 void show_selection(MenuWindow& w, const Decision& d) {
@@ -184,8 +178,7 @@ bool carry_out(MenuWindow& w, const Decision& d) {
     case Action::IconProperties:
         return icon_properties(w, d.cell);
     case Action::HelpThenClose:
-        open_menu_help();
-        close_menu(w);
+        help_then_close(w);
         return false;
     case Action::MoveSelection:
         show_selection(w, d);

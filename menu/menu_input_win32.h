@@ -14,15 +14,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "menu/menu_window_win32.h"
+#include "menu/menu_record_win32.h"
 
 namespace vimbrel {
 
-// Posted by the hook to the menu window: wParam the input's time stamp,
-// lParam the screen point (x in the low, y in the high signed 16 bits).
-constexpr UINT msg_hook_left_down = WM_APP + 41;
-constexpr UINT msg_hook_right_down = WM_APP + 42;
-constexpr UINT msg_hook_left_up = WM_APP + 43;
+// The hook posts to the menu window msg_hook_left_down, msg_hook_right_down
+// and msg_hook_left_up (menu_record_win32.h).
 
 // Creation: the held-at-open flag, "SingleClickLaunch", and with Sticky
 // Menus the drop registration, else the capture. The hook goes in first, so
@@ -59,9 +56,7 @@ void input_on_drop_files(MenuWindow& w, HDROP drop);
 void settle_drop_target(MenuWindow& w);
 // Destruction: the target goes before the window.
 void revoke_drop_target(MenuWindow& w);
-// Posted by the drop target; any program may post it, and a message with no
-// files waiting does nothing.
-constexpr UINT msg_files_dropped = WM_APP + 45;
+// The drop target's msg_files_dropped (menu_record_win32.h).
 void input_on_files_dropped(MenuWindow& w);
 
 }  // namespace vimbrel

@@ -8,6 +8,8 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <utility>
+
 #include "common/menu_settings.h"
 #include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
@@ -16,21 +18,17 @@
 #include "menu/caption_help_win32.h"
 #include "menu/config_mode_win32.h"
 #include "menu/menu_input_win32.h"
+#include "menu/menu_place_win32.h"
 #include "menu/paint_win32.h"
-#include "menu/screen_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
 
 namespace {
 
-// Places the window from the origin of the menu's section as read by the caller.
-void place_from(MenuWindow& w, const SectionView& menu) {
-    move_menu_window(w, menu_window_rect(menu));
-}
-
 // The creation parameter is the MenuStart; the record lives until the
-// window's last message.
+// window's last message, or after it until the last stretch that uses it
+// has ended (RecordInUse).
 LRESULT on_nc_create(HWND hwnd, const CREATESTRUCTA* cs, WPARAM wp, LPARAM lp) {
     auto* start = static_cast<MenuStart*>(cs->lpCreateParams);
     auto* w = new MenuWindow;
@@ -59,28 +57,30 @@ LRESULT on_create(MenuWindow& w) {
         w.input.desktop_icon = desktop_icon_in_window(
             w.wanted, shown_menu_rect(w.wanted, w.input.direction), w.input.direction);
     } else {
-        place_from(w, menu);
+        place_menu_window(w, menu);
     }
     return 0;
 }
 
 LRESULT on_close(MenuWindow& w) {
-    // Inside a wait the record is still in use: the close comes after it.
-    if (w.waits > 0) {
-        w.close_requested = true;
-        return 0;
-    }
-    // Config mode has no conversation to wait for: the window goes at once.
+    const bool now = std::exchange(w.life.close_now, false);
+    // Config mode has no conversation to wait for: the window goes at once,
+    // and config mode, which holds the record, releases it.
     if (w.input.mode == MenuMode::Config) {
         DestroyWindow(w.hwnd);
         return 0;
     }
-    // A program just started may still be fetching its properties.
-    {
-        WaitScope busy(w);
-        appprops_close_wait(w);
+    // Inside a stretch that uses the record the close comes after it.
+    if (w.life.in_use > 0 && !now) {
+        w.life.close_requested = true;
+        return 0;
     }
-    return DefWindowProcA(w.hwnd, WM_CLOSE, 0, 0);
+    // A program just started may still be fetching its properties. The
+    // record goes as this stretch ends, after the window.
+    RecordInUse closing(w);
+    appprops_close_wait(w);
+    DestroyWindow(w.hwnd);
+    return 0;
 }
 
 void on_destroy(MenuWindow& w) {
@@ -93,8 +93,9 @@ void on_destroy(MenuWindow& w) {
 
 void on_nc_destroy(HWND hwnd, MenuWindow* w) {
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    if (w->config_running) {
-        w->destroyed = true;
+    // A stretch that still uses the record deletes it as the outermost ends.
+    if (w->life.in_use > 0) {
+        w->life.window_gone = true;
         return;
     }
     delete w;
@@ -107,7 +108,7 @@ void on_icons_added(MenuWindow& w) {
     const SectionView menu(read_profile_section(vimbrel_ini, w.menu_name));
     w.input.count = clamp_icon_count(menu.integer(icon_count_key, 0));
     if (w.input.selection > w.input.count) w.input.selection = no_selection;
-    place_from(w, menu);
+    place_menu_window(w, menu);
     InvalidateRect(w.hwnd, nullptr, TRUE);
 }
 
@@ -161,60 +162,6 @@ bool register_menu_class(HINSTANCE instance) {
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = menu_class_name;
     return RegisterClassA(&wc) != 0;
-}
-
-MenuWindow* menu_window_of(HWND hwnd) {
-    return reinterpret_cast<MenuWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-}
-
-namespace {
-
-void show_menu_window_at(MenuWindow& w, const Rect& r) {
-    if (!w.icon_borders || w.borders_off_outside_config) take_backdrop(w, r);
-    const UINT redraw = w.icon_borders ? 0 : SWP_NOREDRAW;
-    SetWindowPos(w.hwnd, nullptr, r.left, r.top, r.width, r.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE | redraw);
-    // Without borders nothing is erased: the icons are painted over what
-    // lies below the window.
-    if (!w.icon_borders) InvalidateRect(w.hwnd, nullptr, FALSE);
-}
-
-}  // namespace
-
-void move_menu_window(MenuWindow& w, const Rect& wanted) {
-    w.wanted = wanted;
-    const Rect shown = shown_menu_rect(wanted, w.input.direction);
-    w.input.desktop_icon = desktop_icon_in_window(wanted, shown, w.input.direction);
-    show_menu_window_at(w, shown);
-}
-
-void move_menu_window_as_dragged(MenuWindow& w, const Rect& r) {
-    w.wanted = r;
-    w.input.desktop_icon = desktop_icon_in_window(r, r, w.input.direction);
-    show_menu_window_at(w, r);
-}
-
-Rect menu_window_rect(const SectionView& menu) {
-    const Point origin{menu.integer(origin_x_key, 0), menu.integer(origin_y_key, 0)};
-    return place_window(origin, clamp_icon_count(menu.integer(icon_count_key, 0)),
-                        normalize_direction(menu.integer(expand_key, expand_left)));
-}
-
-Rect shown_menu_rect(const Rect& wanted, int direction) {
-    return fit_menu_in_work_area(wanted, work_area_at(origin_of_window(wanted, direction)),
-                                 direction);
-}
-
-Rect menu_work_area(const MenuWindow& w) {
-    return work_area_at(origin_of_window(w.wanted, w.input.direction));
-}
-
-void place_menu_window(MenuWindow& w) {
-    place_from(w, SectionView(read_profile_section(vimbrel_ini, w.menu_name)));
-}
-
-void resize_menu_window(MenuWindow& w, Resize how) {
-    move_menu_window(w, resize_by_one_cell(w.wanted, how, w.input.direction));
 }
 
 LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

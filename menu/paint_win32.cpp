@@ -16,7 +16,7 @@
 #include "common/icon_file_win32.h"
 #include "common/profile_scan_win32.h"
 #include "menu/geometry.h"
-#include "menu/menu_window_win32.h"
+#include "menu/menu_record_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
@@ -293,18 +293,19 @@ void take_backdrop(MenuWindow& w, const Rect& r) {
             // Where the window stands now, the screen shows the window
             // itself: what lies below it there is in the old copy. Older
             // copies first, so that the newer ones win where they overlap.
-            for (const MenuWindow::Backdrop& b : w.earlier_backdrops)
-                if (overlap(b.rect, r))
-                    blit(copy_dc.get(), {b.rect.left - r.left, b.rect.top - r.top}, b.picture.get(),
-                         {0, 0}, b.rect.width, b.rect.height);
+            if (w.config)
+                for (const ConfigModeRecord::Backdrop& b : w.config->earlier_backdrops)
+                    if (overlap(b.rect, r))
+                        blit(copy_dc.get(), {b.rect.left - r.left, b.rect.top - r.top},
+                             b.picture.get(), {0, 0}, b.rect.width, b.rect.height);
             if (w.backdrop)
                 blit(copy_dc.get(), {w.backdrop_rect.left - r.left, w.backdrop_rect.top - r.top},
                      w.backdrop.get(), {0, 0}, w.backdrop_rect.width, w.backdrop_rect.height);
         }
     }
     ReleaseDC(nullptr, screen);
-    if (w.borders_off_outside_config && w.backdrop)
-        w.earlier_backdrops.push_back({std::move(w.backdrop), w.backdrop_rect});
+    if (w.config && w.config->borders_off_outside && w.backdrop)
+        w.config->earlier_backdrops.push_back({std::move(w.backdrop), w.backdrop_rect});
     w.backdrop.reset(copy);
     w.backdrop_rect = r;
 }

@@ -15,6 +15,7 @@
 #include "menu/add_files_win32.h"
 #include "menu/command_line.h"
 #include "menu/first_run_win32.h"
+#include "menu/menu_place_win32.h"
 #include "menu/menu_window_win32.h"
 #include "menu/messages.h"
 

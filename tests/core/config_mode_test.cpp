@@ -95,6 +95,28 @@ TEST(ConfigDrag, PressesAndReleases) {
     EXPECT_EQ(icon_release(icon, false, 0), IconRelease::Remove);
 }
 
+// A two-icon menu of each direction, 120 by 40 or 40 by 120: a point on
+// the window is its cell, a point beside it the nearest cell.
+TEST(ConfigDrop, APointBesideTheMenuCountsAsTheNearestCell) {
+    const struct {
+        int direction;
+        Point at;
+        int cell;
+    } cases[] = {
+        {expand_left, {5, 5}, 0},      {expand_left, {85, 39}, 2},   {expand_left, {-30, 20}, 0},
+        {expand_left, {500, -9}, 2},   {expand_left, {60, 400}, 1},  {expand_right, {5, 5}, 2},
+        {expand_right, {-1, 5}, 2},    {expand_right, {120, 5}, 0},  {expand_top, {5, 5}, 0},
+        {expand_top, {5, 121}, 2},     {expand_bottom, {5, -40}, 2}, {expand_bottom, {-7, 90}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.direction << " at " << c.at.x << "," << c.at.y);
+        const bool row = c.direction == expand_left || c.direction == expand_right;
+        EXPECT_EQ(config_drop_cell(c.at, row ? 120 : 40, row ? 40 : 120, 2, c.direction), c.cell);
+    }
+    // A window with no room yet (its first size not seen): the corner's cell.
+    EXPECT_EQ(config_drop_cell({30, 30}, 0, 0, 2, expand_left), 0);
+}
+
 TEST(MoveIconToCell, TheIconTakesTheTargetsPlace) {
     const struct {
         int from, to;

@@ -190,6 +190,29 @@ TEST_F(IconProperties, RightClickFillsEveryFieldAndCancelWritesNothing) {
     expect_exit_code(o_.process, 0);
 }
 
+// A close that another program sends while the dialog is up waits until
+// the dialog has gone: the dialog stays, OK still writes what was changed,
+// and then the menu closes and the program ends normally.
+TEST_F(IconProperties, ACloseWhileTheDialogIsUpComesAfterIt) {
+    const Menu m = menu();
+    HWND d = open_on(m, 1);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(type_into(d, IDC_ARGUMENTS, "late.txt"));
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(o_.window, WM_CLOSE, 0, 0, SMTO_NORMAL, default_timeout_ms,
+                                    &answer))
+        << "the menu did not take the close";
+    EXPECT_TRUE(IsWindow(d)) << "the dialog went with the close";
+    EXPECT_TRUE(IsWindow(o_.window)) << "the menu closed under its dialog";
+    expect_control_text(d, IDC_ARGUMENTS, "late.txt");
+    close_with(d, IDOK);
+    EXPECT_TRUE(expect_window_gone(o_.window));
+    expect_exit_code(o_.process, 0);
+    EXPECT_EQ(key_of("Icon A Arguments"), "late.txt");
+    EXPECT_EQ(key_of("Icon A"), notepad());
+    EXPECT_EQ(key_of("Icon B Description"), "Cards");
+}
+
 TEST_F(IconProperties, AltEnterOpensTheSelectedIcon) {
     const Menu m = menu();
     ASSERT_TRUE(write_menu(m));

@@ -329,5 +329,35 @@ TEST_F(Launch, FailuresAreReported) {
     }
 }
 
+// With Ctrl the menu stays open after a launch. A close that another
+// program sends while the launch's failure is shown waits for the message:
+// the menu stays until the message is answered, and then it closes and the
+// program ends normally.
+TEST_F(Launch, ACloseWhileAFailureIsShownComesAfterIt) {
+    const std::string dir = fresh_dir("failclose");
+    Menu m;
+    m.icons = {{dir + "\\missing.exe"}};
+    ASSERT_TRUE(write_menu(m));
+    const std::string before = read_file(vimbrel_ini_path()).value_or("");
+    OpenMenu o = open_menu(m);
+    ASSERT_TRUE(o.window);
+    click_cell(m, 1, mod_ctrl,
+               [&] { return find_message_box("Vimbrel error", o.process.pid()) != nullptr; });
+    MessageBoxInfo box = expect_message_box(
+        {"Vimbrel error", "An error has occurred.  Unable to load that application or document.",
+         MbIcon::Exclamation, {"OK"}, o.process.pid()});
+    ASSERT_TRUE(box.hwnd);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(o.window, WM_CLOSE, 0, 0, SMTO_NORMAL, default_timeout_ms,
+                                    &answer))
+        << "the menu did not take the close";
+    EXPECT_TRUE(IsWindow(box.hwnd)) << "the message went with the close";
+    EXPECT_TRUE(IsWindow(o.window)) << "the menu closed under its message";
+    EXPECT_TRUE(click_button(box.hwnd, IDOK));
+    EXPECT_TRUE(expect_window_gone(o.window));
+    expect_exit_code(o.process, 0);
+    expect_file(vimbrel_ini_path(), before);
+}
+
 }  // namespace
 }  // namespace e2e

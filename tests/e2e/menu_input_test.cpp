@@ -131,6 +131,28 @@ protected:
         }
     }
 
+    // A sticky menu open, whose icon 2 takes no dropped files (icon 1 with
+    // `icon_1_keys`), and a file dropped on icon 2: the message that refuses
+    // it, or no window (a failure says why).
+    HWND drop_on_refusing_icon(const std::string& file, const Keys& icon_1_keys = {}) {
+        MenuSetup s;
+        s.preferences = {{"StickyMenus", "1"}};
+        s.icon_keys[0] = icon_1_keys;
+        s.icon_keys[1] = {{"AcceptsDropped", "0"}};
+        write(s);
+        if (!open()) return nullptr;
+        if (!drop_files(menu_window_, cell_client_centre(menu_, 2), {file})) {
+            ADD_FAILURE() << "the drop did not reach the menu";
+            return nullptr;
+        }
+        return expect_message_box({"Vimbrel error",
+                                   "That icon doesn't accept dropped files.",
+                                   MbIcon::None,
+                                   {"OK"},
+                                   process_.pid()})
+            .hwnd;
+    }
+
     std::string dir_;
     std::vector<Peer> peers_;
     Menu menu_;
@@ -520,23 +542,12 @@ INSTANTIATE_TEST_SUITE_P(Drags, MenuInputXDrag, ::testing::ValuesIn(x_drag_targe
                          [](const auto& info) { return x_drag_target_name(info.param); });
 
 TEST_F(MenuInput, DropsTheIconDoesNotAcceptOrOnTheConfigIconStartNothing) {
-    MenuSetup s;
-    s.preferences = {{"StickyMenus", "1"}};
-    s.icon_keys[0] = {{"Arguments", "-y"}};
-    s.icon_keys[1] = {{"AcceptsDropped", "0"}};
-    write(s);
-    ASSERT_TRUE(open());
     const DroppedFiles f = make_files(dir_);
     auto client_centre = [&](int cell) { return cell_client_centre(menu_, cell); };
 
-    ASSERT_TRUE(drop_files(menu_window_, client_centre(2), {f.one}));
-    const MessageBoxInfo box = expect_message_box({"Vimbrel error",
-                                                   "That icon doesn't accept dropped files.",
-                                                   MbIcon::None,
-                                                   {"OK"},
-                                                   process_.pid()});
-    ASSERT_TRUE(box.hwnd);
-    EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), menu_window_) << "the menu does not own the message";
+    const HWND box = drop_on_refusing_icon(f.one, {{"Arguments", "-y"}});
+    ASSERT_TRUE(box);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), menu_window_) << "the menu does not own the message";
     EXPECT_EQ(answer_message_box("Vimbrel error", "OK", process_.pid()),
               "That icon doesn't accept dropped files.");
 
@@ -548,6 +559,24 @@ TEST_F(MenuInput, DropsTheIconDoesNotAcceptOrOnTheConfigIconStartNothing) {
               in_quotes(peers_[0].exe()) + " -y \"" + f.two + "\" ");
     EXPECT_FALSE(find_message_box("Vimbrel error", process_.pid()))
         << "the drop on the Config icon gave a message";
+}
+
+// A close that another program sends while the menu shows the refusal of a
+// drop (an input path that calls out): the window goes at once and its
+// message with it, nothing is written, and the program ends normally.
+TEST_F(MenuInput, ACloseWhileADropIsRefusedEndsTheProgram) {
+    const DroppedFiles f = make_files(dir_);
+    const HWND box = drop_on_refusing_icon(f.one);
+    ASSERT_TRUE(box);
+    const std::string before = read_file(vimbrel_ini_path()).value_or("");
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(menu_window_, WM_CLOSE, 0, 0, SMTO_NORMAL, default_timeout_ms,
+                                    &answer))
+        << "the menu did not take the close";
+    EXPECT_TRUE(expect_window_gone(menu_window_));
+    EXPECT_TRUE(expect_window_gone(box));
+    expect_outcome(0);
+    expect_file(vimbrel_ini_path(), before);
 }
 
 // A drop on it is refused as a window that takes no files refuses one: the
