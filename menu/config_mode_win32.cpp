@@ -18,17 +18,12 @@
 #include "menu/menu_record_win32.h"
 #include "menu/messages.h"
 #include "menu/paint_win32.h"
+#include "menu/screen_win32.h"
 #include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
 
 namespace {
-
-Rect window_rect_of(HWND hwnd) {
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
 
 struct ClientSize {
     int width = 0;
@@ -85,7 +80,7 @@ void repaint_all(MenuWindow& w) { InvalidateRect(w.hwnd, nullptr, TRUE); }
 // While the Config icon is dragged the window follows the pointer, past the
 // work area too: keeping it inside would hold it back from the hand.
 void move_window_to_pointer(MenuWindow& w, Point at) {
-    const Rect now = window_rect_of(w.hwnd);
+    const Rect now = window_rect(w.hwnd);
     const Point corner = moved_window_corner(w.input.drag, screen_point(w, at));
     if (corner.x == now.left && corner.y == now.top) return;
     move_menu_window_as_dragged(w, {corner.x, corner.y, now.width, now.height});

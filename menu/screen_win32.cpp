@@ -18,12 +18,6 @@ Rect work_area_of_monitor(HMONITOR monitor) {
     return rect_of(info.rcWork);
 }
 
-Rect window_rect(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    return rect_of(r);
-}
-
 // The place and style of a dialog template of the program's resources, as
 // windres writes it (DLGTEMPLATE) or an extended one (DLGTEMPLATEEX).
 struct TemplatePlace {
@@ -89,6 +83,12 @@ void place_dialog(HWND dialog, const Rect& wanted, const Rect& work) {
 }
 
 }  // namespace
+
+Rect window_rect(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return rect_of(r);
+}
 
 Rect work_area_at(Point p) {
     return work_area_of_monitor(MonitorFromPoint({p.x, p.y}, MONITOR_DEFAULTTONEAREST));

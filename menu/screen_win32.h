@@ -9,6 +9,9 @@
 
 namespace vimbrel {
 
+// Where a window stands on the screen.
+Rect window_rect(HWND window);
+
 // The work area of the monitor that holds `p`, or of the one nearest to it.
 Rect work_area_at(Point p);
 
