@@ -6,8 +6,8 @@
 // Wine, a press made on the X display beside the menu is not routed through
 // the capture (the window under the pointer gets it), and the release of the
 // press that opened the menu goes to the window where that press began. The
-// hook sees both and posts them to the menu window as the private messages
-// below. On Windows the capture delivers them as well; the core tells the
+// hook sees both and posts them to the menu window as private messages
+// (msg_hook_..., menu_record_win32.h). On Windows the capture delivers them as well; the core tells the
 // copies apart.
 #pragma once
 
@@ -17,9 +17,6 @@
 #include "menu/menu_record_win32.h"
 
 namespace vimbrel {
-
-// The hook posts to the menu window msg_hook_left_down, msg_hook_right_down
-// and msg_hook_left_up (menu_record_win32.h).
 
 // Creation: the held-at-open flag, "SingleClickLaunch", and with Sticky
 // Menus the drop registration, else the capture. The hook goes in first, so
@@ -48,15 +45,15 @@ void input_on_drop_files(MenuWindow& w, HDROP drop);
 // drag and drop (common/drop_target_win32.h) while it accepts drops: the
 // road of a file manager's drag under Wine's virtual desktop and of the
 // shell's drags on Windows. The target tells a drag where the window takes
-// files (the core's drag_over) and keeps the files it takes until the
-// message below, whose handler treats them as a WM_DROPFILES of the same
+// files (the core's drag_over) and keeps the files it takes until its
+// posted msg_files_dropped (menu_record_win32.h), whose handler treats them as a WM_DROPFILES of the same
 // files and point. Registering loads ole32, so with Sticky Menus it waits
 // for the first paint (the window then calls settle_drop_target from a
 // timer); config mode registers as it begins and revokes as it ends.
 void settle_drop_target(MenuWindow& w);
 // Destruction: the target goes before the window.
 void revoke_drop_target(MenuWindow& w);
-// The drop target's msg_files_dropped (menu_record_win32.h).
+// The drop target's message.
 void input_on_files_dropped(MenuWindow& w);
 
 }  // namespace vimbrel
