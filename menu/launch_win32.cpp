@@ -49,11 +49,10 @@ HCURSOR wait_cursor() {
     return cursor;
 }
 
-// The program of a request that may go to it directly, made suspended:
-// Wine does part of the new process's start-up meanwhile, and the program
-// runs only once the menu is out of sight. False when the request is the
-// shell's, or when the start fails: the shell then answers as it always has.
-bool create_suspended(const LaunchRequest& r, PROCESS_INFORMATION* pi) {
+// The program of a request that may go to it directly. False when the
+// request is the shell's, or when the start fails: the shell then answers as
+// it always has.
+bool create_directly(const LaunchRequest& r, PROCESS_INFORMATION* pi) {
     const DWORD attributes = GetFileAttributesA(r.program.c_str());
     const bool is_file =
         attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -63,7 +62,7 @@ bool create_suspended(const LaunchRequest& r, PROCESS_INFORMATION* pi) {
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = static_cast<WORD>(r.show);
-    return CreateProcessA(r.program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+    return CreateProcessA(r.program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
                           nullptr, r.directory.empty() ? nullptr : r.directory.c_str(), &si,
                           pi) != FALSE;
 }
@@ -87,8 +86,12 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped, bool releas
     const std::vector<std::string_view> names = {preferences_section, w.menu_name};
     SectionsProfile read(names, read_profile_sections(vimbrel_ini, names));
     const LaunchRequest r = launch_request(read.view(w.menu_name), cell, dropped, shift);
+    // The program is started before the menu hides: under Wine a hide costs
+    // about a millisecond, which the program's start-up now overlaps, and
+    // the program's first window comes tens of milliseconds after its
+    // start, so the menu is out of sight first all the same.
     PROCESS_INFORMATION pi{};
-    const bool direct = create_suspended(r, &pi);
+    const bool direct = create_directly(r, &pi);
 
     if (!ctrl) hide_menu(w.hwnd);
     close_caption_help(w);
@@ -98,7 +101,6 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped, bool releas
     int error = 0;
     HANDLE process = pi.hProcess;
     if (direct) {
-        ResumeThread(pi.hThread);
         CloseHandle(pi.hThread);
         // After the start, what the program need not wait for: the capture
         // goes, so that the program gets the mouse (under Wine its release
