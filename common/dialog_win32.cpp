@@ -29,13 +29,6 @@ constexpr int gap_units = 2;
 constexpr int margin_min_units = 3;
 constexpr int margin_keep_units = 6;
 
-std::string text_of(HWND control) {
-    const int n = GetWindowTextLengthA(control);
-    std::string s(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
-    s.resize(static_cast<std::size_t>(GetWindowTextA(control, s.data(), n + 1)));
-    return s;
-}
-
 Extent extent(HDC dc, const std::string& text, UINT flags, int width) {
     RECT r{0, 0, width, 0};
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags | DT_CALCRECT);
@@ -67,7 +60,7 @@ FitControl measure(HWND control, HDC dc, const Box& box) {
         }
         const bool wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
         if (!wraps && type != SS_SIMPLE && type != SS_LEFTNOWORDWRAP) return c;
-        const std::string text = text_of(control);
+        const std::string text = window_text(control);
         if (text.empty()) return c;
         HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
         HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
@@ -88,7 +81,7 @@ FitControl measure(HWND control, HDC dc, const Box& box) {
 
     if (style & (BS_BITMAP | BS_ICON)) return c;  // a picture, no text
     const LONG type = style & BS_TYPEMASK;
-    const std::string text = text_of(control);
+    const std::string text = window_text(control);
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
     HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
     const Extent e = text.empty() ? Extent{} : extent(dc, text, DT_SINGLELINE, 0);
@@ -189,7 +182,7 @@ bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const Di
     return false;
 }
 
-INT_PTR run_dialog(int template_id, HWND owner, DLGPROC procedure, void* record) {
+INT_PTR detail::run_dialog_box(int template_id, HWND owner, DLGPROC procedure, void* record) {
     // The resources are the program's own, whichever module runs the code.
     return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(template_id), owner,
                            procedure, reinterpret_cast<LPARAM>(record));

@@ -190,7 +190,7 @@ void enter_config_mode(MenuWindow& w) {
         UpdateWindow(hwnd);
     }
     w.config_running = true;
-    const ConfigEnd end = run_config_dialog(w);
+    const ConfigResult end = run_config_dialog(nullptr, w);
     w.config_running = false;
     // Closed while the dialog ran (a right press on the Config icon, a
     // removed menu, anyone's WM_CLOSE): the window is gone, and its record
@@ -199,7 +199,7 @@ void enter_config_mode(MenuWindow& w) {
         delete &w;
         return;
     }
-    if (end == ConfigEnd::KeepOpen) {
+    if (end == ConfigResult::KeepOpen) {
         leave_config_mode(w);
         return;
     }

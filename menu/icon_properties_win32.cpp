@@ -27,17 +27,18 @@ void open_icon_properties(MenuWindow& w, int k) {
     // The dialog's clicks are its own; the caller takes the capture back.
     if (GetCapture() == w.hwnd) ReleaseCapture();
     const int before = w.input.count;
-    IconPropertiesOutcome out;
+    IconPropertiesResult result = IconPropertiesResult::Cancel;
     {
         // The dialog runs the window's messages: a close that comes meanwhile
         // waits until it has gone, and the count it changes is the window's
         // own, which another instance's added icons may also change.
         WaitScope busy(w);
         w.caption_slot_taken = true;
-        out = run_icon_properties_dialog(w.hwnd, std::move(record), w.input.count);
+        IconPropertiesRecord opened{std::move(record), w.input.count};
+        result = run_icon_properties_dialog(w.hwnd, opened);
         w.caption_slot_taken = false;
     }
-    if (out.deleted) {
+    if (result == IconPropertiesResult::Deleted) {
         if (w.input.selection > w.input.count) w.input.selection = no_selection;
         // A count that the removal mended from a damaged file places the
         // window anew; otherwise it loses the cell away from the origin.

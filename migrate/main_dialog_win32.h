@@ -13,7 +13,4 @@ HWND create_main_dialog(HINSTANCE instance);
 // checked choice and the two Program Manager choices are disabled.
 void main_dialog_without_progman(HWND dialog);
 
-// The About box, modal over `owner`; closed by its OK button only.
-void run_about_box(HWND owner);
-
 }  // namespace vimbrel
