@@ -1,6 +1,7 @@
-#include "migrate/about_dialog_win32.h"
-
+// The About box: closed by its OK button only (Esc, the Cancel command, does
+// nothing here).
 #include "common/dialog_win32.h"
+#include "migrate/main_dialog_win32.h"
 #include "resources/vlmigrat/resource.h"
 
 namespace vimbrel {

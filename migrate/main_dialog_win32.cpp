@@ -3,7 +3,6 @@
 #include "common/ctl3d_win32.h"
 #include "common/dialog_win32.h"
 #include "common/help_win32.h"
-#include "migrate/about_dialog_win32.h"
 #include "migrate/help.h"
 #include "migrate/main_choices.h"
 #include "migrate/migrate_app_win32.h"

@@ -13,4 +13,8 @@ HWND create_main_dialog(HINSTANCE instance);
 // checked choice and the two Program Manager choices are disabled.
 void main_dialog_without_progman(HWND dialog);
 
+// The About box, modal over `owner`; closed by its OK button only.
+enum class AboutResult { Ok, NotShown };
+AboutResult run_about_dialog(HWND owner);
+
 }  // namespace vimbrel

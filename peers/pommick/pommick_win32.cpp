@@ -41,10 +41,10 @@ using namespace vimbrel;
 constexpr char main_class[] = "PommickDesktop";
 constexpr char icon_class[] = "PommickIcon";
 constexpr char running_mutex[] = "PommickDesktopRunning";
-constexpr UINT show_settings_message = WM_APP + 1;
+constexpr UINT msg_show_settings = WM_APP + 1;
 // Posted to an icon's window by its drop target; any program may post it,
 // and a message with no files waiting does nothing.
-constexpr UINT files_dropped_message = WM_APP + 2;
+constexpr UINT msg_files_dropped = WM_APP + 2;
 constexpr char pommick_caption[] = "Pommick";
 
 // A second start waits this long for the running one to have its window
@@ -67,7 +67,7 @@ struct IconWindow {
     int width = 0;  // of the window
     int height = 0;
     OwnedBitmap image;  // image_size square, background included
-    // Files its drop target took, each waiting for files_dropped_message.
+    // Files its drop target took, each waiting for msg_files_dropped.
     std::deque<std::vector<std::string>> taken_drops;
 
     // A press on an icon that is not locked: held until it moves past the
@@ -325,7 +325,7 @@ void icon_files_dropped(HWND hwnd, HGLOBAL block, POINT) {
     std::vector<std::string> names;
     if (!w || !read_drop(block, names)) return;
     w->taken_drops.push_back(std::move(names));
-    PostMessageA(hwnd, files_dropped_message, 0, 0);
+    PostMessageA(hwnd, msg_files_dropped, 0, 0);
 }
 
 constexpr FileDropRoutes icon_drop_routes{icon_takes_drag, icon_files_dropped};
@@ -374,7 +374,7 @@ LRESULT CALLBACK icon_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DROPFILES:
         on_drop(*w, reinterpret_cast<HDROP>(wp));
         return 0;
-    case files_dropped_message:
+    case msg_files_dropped:
         on_files_dropped(*w);
         return 0;
     case WM_DESTROY:
@@ -586,7 +586,7 @@ INT_PTR CALLBACK settings_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM) 
 
 LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case show_settings_message:
+    case msg_show_settings:
         show_settings(std::nullopt);
         return reinterpret_cast<LRESULT>(g.settings);
     case WM_CLOSE:
@@ -614,7 +614,7 @@ int second_start() {
     GetWindowThreadProcessId(running, &pid);
     AllowSetForegroundWindow(pid);
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(running, show_settings_message, 0, 0, SMTO_ABORTIFHUNG,
+    if (!SendMessageTimeoutA(running, msg_show_settings, 0, 0, SMTO_ABORTIFHUNG,
                              second_start_wait_ms, &answer) ||
         !answer)
         return 1;
