@@ -31,13 +31,6 @@ constexpr int gap_units = 2;
 constexpr int margin_min_units = 3;
 constexpr int margin_keep_units = 6;
 
-std::string text_of(HWND control) {
-    const int n = GetWindowTextLengthA(control);
-    std::string s(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
-    s.resize(static_cast<std::size_t>(GetWindowTextA(control, s.data(), n + 1)));
-    return s;
-}
-
 Extent extent(HDC dc, const std::string& text, UINT flags, int width) {
     RECT r{0, 0, width, 0};
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, flags | DT_CALCRECT);
@@ -86,7 +79,7 @@ ControlView view_of(HWND control) {
     else
         return v;
     v.style = GetWindowLongA(control, GWL_STYLE);
-    v.text = text_of(control);
+    v.text = window_text(control);
     v.font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
     return v;
 }
@@ -306,7 +299,7 @@ bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const Di
     return false;
 }
 
-INT_PTR run_dialog(int template_id, HWND owner, DLGPROC procedure, void* record) {
+INT_PTR detail::run_dialog_box(int template_id, HWND owner, DLGPROC procedure, void* record) {
     // The resources are the program's own, whichever module runs the code.
     g_opening_template = template_id;
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(template_id),

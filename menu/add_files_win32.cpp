@@ -50,7 +50,8 @@ void add_files_to_menu(const std::string& menu_name, const std::string& file_lis
 void choose_menu_for_files(const std::string& file_list) {
     ChooseMenu record;
     record.file_list = file_list;
-    if (run_choose_menu_dialog(nullptr, record) == 1) add_files_to_menu(record.chosen, file_list);
+    if (run_choose_menu_dialog(nullptr, record) == ChooseMenuResult::Chosen)
+        add_files_to_menu(record.chosen, file_list);
 }
 
 }  // namespace vimbrel

@@ -56,7 +56,7 @@ void paint_label(HWND label) {
     EndPaint(label, &ps);
 }
 
-LRESULT CALLBACK label_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK label_window_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_CREATE: {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
@@ -91,7 +91,7 @@ void register_label_class() {
     if (GetClassInfoA(g_app.instance, label_class, &existing)) return;
     WNDCLASSA wc{};
     wc.style = 0;
-    wc.lpfnWndProc = label_proc;
+    wc.lpfnWndProc = label_window_proc;
     wc.hInstance = g_app.instance;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = label_class;

@@ -27,12 +27,6 @@ namespace {
 
 constexpr DialogHelp config_help{help::file, help::menu_configuration, IDC_HELP_BUTTON};
 
-constexpr INT_PTR ended_keep_open = 1;
-constexpr INT_PTR ended_close = 0;
-// Neither Done's 1 nor its 0: the removal ends the dialog with it, and
-// the caller sees that the window has been told to close.
-constexpr INT_PTR ended_removed = 2;
-
 // The wait for Pommick's end runs on this timer of the dialog.
 constexpr UINT_PTR pommick_wait_timer = 1;
 
@@ -113,7 +107,7 @@ void on_get_min_max_info(HWND dialog, ConfigDialog& s, MINMAXINFO* info) {
 }
 
 void enable_buttons(HWND dialog, bool enable) {
-    for (const int id : command_buttons) EnableWindow(GetDlgItem(dialog, id), enable);
+    for (const int id : command_buttons) enable_control(dialog, id, enable);
 }
 
 // The window shows its cells anew: a move to the same size keeps the old
@@ -125,7 +119,7 @@ void done(HWND dialog, ConfigDialog& s) {
     Win32Profile profile(vimbrel_ini);
     if (!write_int_key(profile, s.window->menu_name, expand_key, s.window->input.direction))
         show(dialog, messages::expand_not_saved);
-    EndDialog(dialog, keep_open ? ended_keep_open : ended_close);
+    end_dialog(dialog, keep_open ? ConfigResult::KeepOpen : ConfigResult::Close);
 }
 
 void expand_to(ConfigDialog& s, int direction) {
@@ -139,10 +133,9 @@ void expand_to(ConfigDialog& s, int direction) {
 void new_icon(HWND dialog, ConfigDialog& s) {
     MenuWindow& w = *s.window;
     const int before = w.input.count;
-    IconProperties fresh;  // letter 0: a new icon
-    fresh.menu = w.menu_name;
-    const IconPropertiesOutcome out = run_icon_properties_dialog(dialog, fresh, w.input.count);
-    if (out.result != IDOK) return;
+    IconPropertiesRecord fresh{IconProperties{}, w.input.count};  // letter 0: a new icon
+    fresh.icon.menu = w.menu_name;
+    if (run_icon_properties_dialog(dialog, fresh) != IconPropertiesResult::Saved) return;
     // The dialog has counted the new icon already. A count that it mended
     // from a damaged file places the window anew.
     if (w.input.count == before + 1) {
@@ -214,7 +207,7 @@ void finish_removal(HWND dialog, ConfigDialog& s) {
         enable_buttons(dialog, true);
         return;
     }
-    EndDialog(dialog, ended_removed);
+    end_dialog(dialog, ConfigResult::Removed);
 }
 
 void remove_menu(HWND dialog, ConfigDialog& s) {
@@ -331,17 +324,17 @@ INT_PTR CALLBACK config_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-ConfigEnd run_config_dialog(MenuWindow& w) {
+ConfigResult run_config_dialog(HWND owner, MenuWindow& w) {
     ConfigDialog s;
     s.window = &w;
-    const INT_PTR r = run_dialog(IDD_MENU_CONFIGURATION, nullptr, config_dialog_proc, &s);
-    if (r == ended_removed) {
+    const ConfigResult r =
+        run_dialog<ConfigResult>(IDD_MENU_CONFIGURATION, owner, config_dialog_proc, &s);
+    if (r == ConfigResult::Removed) {
         // The dialog has gone; the window may go with this message, so `w`
         // is not touched again.
         SendMessageA(w.hwnd, WM_CLOSE, 0, 0);
-        return ConfigEnd::Removed;
     }
-    return r == ended_keep_open ? ConfigEnd::KeepOpen : ConfigEnd::Close;
+    return r;
 }
 
 }  // namespace vimbrel

@@ -9,14 +9,15 @@ namespace vimbrel {
 
 struct MenuWindow;
 
-enum class ConfigEnd {
+enum class ConfigResult {
     Close,     // Done (or Close) without Shift: the menu closes
     KeepOpen,  // Done with Shift: back to normal mode
     Removed,   // the menu was removed and its window has been told to close
+    NotShown,  // the dialog could not be made
 };
 
-// Runs the dialog modally without owner for the menu of window `w`, whose
-// direction, size and place it changes as the user asks.
-ConfigEnd run_config_dialog(MenuWindow& w);
+// Runs the dialog modally over `owner` (config mode has none) for the menu of
+// window `w`, whose direction, size and place it changes as the user asks.
+ConfigResult run_config_dialog(HWND owner, MenuWindow& w);
 
 }  // namespace vimbrel

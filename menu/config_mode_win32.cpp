@@ -189,12 +189,12 @@ bool enter_config_mode(MenuWindow& w) {
         repaint_all(w);
         UpdateWindow(hwnd);
     }
-    const ConfigEnd end = run_config_dialog(w);
+    const ConfigResult end = run_config_dialog(nullptr, w);
     // Closed while the dialog ran (a right press on the Config icon, a
     // removed menu, anyone's WM_CLOSE): the window is gone, and its record
     // goes as this stretch ends.
     if (busy.window_gone()) return busy.end();
-    if (end == ConfigEnd::KeepOpen)
+    if (end == ConfigResult::KeepOpen)
         leave_config_mode(w);
     else
         // Still in config mode, so the window goes at once.

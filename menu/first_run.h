@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/expand_directions.h"
 #include "common/menu_settings.h"
 #include "common/profile.h"
 
@@ -28,7 +29,7 @@ struct SetupRecord {
     int icon_index = 0;        // the image within it
     bool default_icon = true;  // the menu icon is the program's own default one
     std::string menu_name;     // the new menu's name and section
-    int expand_id = 1003;      // the checked direction button's id, stored as "Expand"
+    int expand_id = expand_left;  // the checked direction button's id, stored as "Expand"
 };
 
 // Why a name cannot be a new menu's, checked in this order.

@@ -16,7 +16,6 @@
 #include "menu/dialogs/welcome_dialog_win32.h"
 #include "menu/first_run.h"
 #include "menu/messages.h"
-#include "resources/vimbrel/resource.h"
 
 namespace vimbrel {
 
@@ -120,9 +119,9 @@ void set_up_menu(PommickWait& wait) {
     }
     Win32Profile vimbrel(vimbrel_ini);
     SetupRecord record;
-    const int chosen = run_setup_dialog(record, vimbrel);
-    if (chosen == -1) show(nullptr, messages::no_dialog_resource);
-    if (chosen != IDOK) return;
+    const SetupResult chosen = run_setup_dialog(nullptr, record);
+    if (chosen == SetupResult::NotShown) show(nullptr, messages::no_dialog_resource);
+    if (chosen != SetupResult::Ok) return;
     // The menu and its desktop icon, both files held, in this order as
     // everywhere.
     const SettingsLock menus(vimbrel_ini);
@@ -136,12 +135,12 @@ void set_up_menu(PommickWait& wait) {
 }  // namespace
 
 void run_first_run_setup() {
-    const int welcome = run_welcome_dialog();
-    if (welcome == -1) {
+    const WelcomeResult welcome = run_welcome_dialog(nullptr);
+    if (welcome == WelcomeResult::NotShown) {
         show(nullptr, messages::no_dialog_resource);
         return;
     }
-    if (welcome != IDC_CONTINUE) return;
+    if (welcome != WelcomeResult::Continue) return;
     PommickWait wait;
     wait.pommick = locate_pommick();
     set_up_menu(wait);

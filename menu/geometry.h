@@ -3,18 +3,14 @@
 // Pure arithmetic; the window procedure and the dialogs call it.
 #pragma once
 
+#include "common/expand_directions.h"
+
 namespace vimbrel {
 
 constexpr int cell_size = 40;
 // The origin is the centre of a 40 by 40 desktop icon: the window starts
 // half an icon away from it.
 constexpr int origin_gap = cell_size / 2;
-
-// Expand directions; also the control ids of the direction buttons.
-constexpr int expand_left = 1003;
-constexpr int expand_right = 1004;
-constexpr int expand_top = 1005;
-constexpr int expand_bottom = 1006;
 
 // Any stored value other than the four directions counts as Left.
 int normalize_direction(int stored);

@@ -32,10 +32,10 @@ bool open_icon_properties(MenuWindow& w, int k) {
     // own, which another instance's added icons may also change.
     RecordInUse busy(w);
     w.caption_slot_taken = true;
-    const IconPropertiesOutcome out =
-        run_icon_properties_dialog(w.hwnd, std::move(record), w.input.count);
+    IconPropertiesRecord opened{std::move(record), w.input.count};
+    const IconPropertiesResult result = run_icon_properties_dialog(w.hwnd, opened);
     w.caption_slot_taken = false;
-    if (out.deleted) {
+    if (result == IconPropertiesResult::Deleted) {
         if (w.input.selection > w.input.count) w.input.selection = no_selection;
         // A count that the removal mended from a damaged file places the
         // window anew; otherwise it loses the cell away from the origin.

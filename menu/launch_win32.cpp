@@ -11,7 +11,7 @@
 #include "common/profile_scan_win32.h"
 #include "common/section_view.h"
 #include "common/settings_names.h"
-#include "menu/appprops_win32.h"
+#include "menu/properties_conversation_win32.h"
 #include "menu/caption_help_win32.h"
 #include "menu/icon_source.h"
 #include "menu/launch_rules.h"

@@ -14,7 +14,7 @@
 #include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
 #include "menu/accessible_win32.h"
-#include "menu/appprops_win32.h"
+#include "menu/properties_conversation_win32.h"
 #include "menu/caption_help_win32.h"
 #include "menu/config_mode_win32.h"
 #include "menu/menu_input_win32.h"
@@ -78,7 +78,7 @@ LRESULT on_close(MenuWindow& w) {
     // A program just started may still be fetching its properties. The
     // record goes as this stretch ends, after the window.
     RecordInUse closing(w);
-    appprops_close_wait(w);
+    conversation_close_wait(w);
     DestroyWindow(w.hwnd);
     return 0;
 }
@@ -229,13 +229,13 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
         return on_close(*w);
     case WM_DDE_INITIATE:
-        appprops_on_initiate(*w, reinterpret_cast<HWND>(wp), lp);
+        conversation_on_initiate(*w, reinterpret_cast<HWND>(wp), lp);
         break;
     case WM_DDE_REQUEST:
-        appprops_on_request(*w, reinterpret_cast<HWND>(wp), lp);
+        conversation_on_request(*w, reinterpret_cast<HWND>(wp), lp);
         break;
     case WM_DDE_TERMINATE:
-        appprops_on_terminate(*w, reinterpret_cast<HWND>(wp));
+        conversation_on_terminate(*w, reinterpret_cast<HWND>(wp));
         break;
     case WM_DESTROY:
         on_destroy(*w);

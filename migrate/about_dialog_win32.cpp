@@ -8,14 +8,14 @@ namespace vimbrel {
 
 namespace {
 
-INT_PTR CALLBACK about_procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     if (shared_dialog_message(dialog, msg, wp, lp, nullptr)) return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wp) != IDOK) return FALSE;
-        EndDialog(dialog, 0);
+        end_dialog(dialog, AboutResult::Ok);
         return TRUE;
     }
     return FALSE;
@@ -23,6 +23,8 @@ INT_PTR CALLBACK about_procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void run_about_box(HWND owner) { run_dialog(IDD_ABOUT, owner, about_procedure, nullptr); }
+AboutResult run_about_dialog(HWND owner) {
+    return run_dialog<AboutResult>(IDD_ABOUT, owner, about_dialog_proc, nullptr);
+}
 
 }  // namespace vimbrel

@@ -48,7 +48,7 @@ struct DesktopIconsDialog {
     HCURSOR previous_cursor = nullptr;
 };
 
-void enable_migrate(HWND dialog, bool on) { EnableWindow(GetDlgItem(dialog, IDOK), on); }
+void enable_migrate(HWND dialog, bool on) { enable_control(dialog, IDOK, on); }
 
 void set_removal(HWND dialog, DesktopIconsDialog& d, Removal r) {
     d.removal = r;
@@ -72,7 +72,7 @@ bool fill_list(HWND dialog, DesktopIconsDialog& d) {
 
 bool on_init(HWND dialog, DesktopIconsDialog& d) {
     if (d.vimbrel.read_int(preferences_section, confirm_save_pommick_key, 1) != 0 &&
-        !ask(dialog, migration_messages::save_pommick_question)) {
+        !ask(dialog, migrate_messages::save_pommick_question)) {
         set_removal(dialog, d, Removal::Unavailable);
     } else {
         const Pommick p = locate_pommick();
@@ -115,7 +115,7 @@ void migrate_selected(HWND dialog, DesktopIconsDialog& d) {
             const int k =
                 static_cast<int>(SendDlgItemMessageA(dialog, IDC_DI_ICONS, LB_GETITEMDATA, i, 0));
             const MigratedIcon icon = read_desktop_icon(d.pommick, k);
-            SetDlgItemTextA(dialog, IDC_DI_STATUS, ("Now migrating " + icon.program).c_str());
+            set_control_text(dialog, IDC_DI_STATUS, "Now migrating " + icon.program);
             const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon);
             if (added.change == Change::None) {
                 show_string_message(dialog, IDS_MENU_FULL, d.menu, MB_ICONSTOP);
@@ -124,7 +124,7 @@ void migrate_selected(HWND dialog, DesktopIconsDialog& d) {
             if (added.change == Change::Failed ||
                 (remove && remove_desktop_icon(d.pommick, k, DesktopRemoval::MigrateUtility) ==
                                Change::Failed)) {
-                show(dialog, migration_messages::not_written);
+                show(dialog, migrate_messages::not_written);
                 break;
             }
         }
@@ -136,8 +136,8 @@ void migrate_selected(HWND dialog, DesktopIconsDialog& d) {
     restart_pommick(d.wait.pommick);
     d.wait = PommickWait{};
     if (!fill_list(dialog, d)) {
-        show(dialog, migration_messages::all_migrated);
-        EndDialog(dialog, 1);
+        show(dialog, migrate_messages::all_migrated);
+        end_dialog(dialog, MigrationResult::Closed);
     }
 }
 
@@ -147,7 +147,7 @@ void migrate(HWND dialog, DesktopIconsDialog& d) {
     d.menu = combo_choice(dialog, IDC_DI_MENU);
     if (menu_window_open(d.menu)) {
         SetCursor(d.previous_cursor);
-        show(dialog, migration_messages::menu_open);
+        show(dialog, migrate_messages::menu_open);
         return;
     }
     d.migrating = true;
@@ -217,7 +217,7 @@ void on_command(HWND dialog, DesktopIconsDialog& d, WORD id, WORD code) {
     case IDC_DI_REMOVE:
         if (code != BN_CLICKED) break;
         if (d.removal == Removal::Unavailable)
-            show(dialog, migration_messages::removal_unavailable);
+            show(dialog, migrate_messages::removal_unavailable);
         else
             set_removal(dialog, d, d.removal == Removal::On ? Removal::Off : Removal::On);
         break;
@@ -227,18 +227,18 @@ void on_command(HWND dialog, DesktopIconsDialog& d, WORD id, WORD code) {
     case IDCANCEL:
         // During the wait for Pommick the dialog stays: the wait itself
         // offers to stop after a while.
-        if (!d.migrating) EndDialog(dialog, 1);
+        if (!d.migrating) end_dialog(dialog, MigrationResult::Closed);
         break;
     }
 }
 
-INT_PTR CALLBACK desktop_icons_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK desktop_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     if (shared_dialog_message(dialog, msg, wp, lp, &desktop_icons_help)) return TRUE;
     DesktopIconsDialog* d = dialog_record<DesktopIconsDialog>(dialog);
     if (!d) return FALSE;
     switch (msg) {
     case WM_INITDIALOG:
-        if (!on_init(dialog, *d)) EndDialog(dialog, 1);
+        if (!on_init(dialog, *d)) end_dialog(dialog, MigrationResult::NotOpened);
         return TRUE;
     case WM_COMMAND:
         on_command(dialog, *d, LOWORD(wp), HIWORD(wp));
@@ -261,9 +261,9 @@ INT_PTR CALLBACK desktop_icons_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-void run_desktop_icons_dialog(HWND owner) {
+MigrationResult run_desktop_icons_dialog(HWND owner) {
     DesktopIconsDialog d;
-    run_dialog(IDD_DESKTOP_ICONS, owner, desktop_icons_proc, &d);
+    return run_dialog<MigrationResult>(IDD_DESKTOP_ICONS, owner, desktop_icons_dialog_proc, &d);
 }
 
 }  // namespace vimbrel

@@ -32,7 +32,7 @@ struct GroupIconsDialog {
     std::vector<std::string_view> lines;  // its item lines; entry i of the list is line i
 };
 
-void enable_migrate(HWND dialog, bool on) { EnableWindow(GetDlgItem(dialog, IDOK), on); }
+void enable_migrate(HWND dialog, bool on) { enable_control(dialog, IDOK, on); }
 
 void choose_group(HWND dialog, GroupIconsDialog& d) {
     HWND list = GetDlgItem(dialog, IDC_GI_ITEMS);
@@ -43,7 +43,7 @@ void choose_group(HWND dialog, GroupIconsDialog& d) {
     if (!group.empty()) {
         bool out_of_memory = false;
         d.reply = request_group(dialog, group, out_of_memory);
-        if (out_of_memory) show(dialog, migration_messages::out_of_memory);
+        if (out_of_memory) show(dialog, migrate_messages::out_of_memory);
         d.lines = group_item_lines(d.reply);
     }
     // A big group is listed without a repaint per item.
@@ -57,11 +57,10 @@ void choose_group(HWND dialog, GroupIconsDialog& d) {
     enable_migrate(dialog, false);
 }
 
-bool on_init(HWND dialog, GroupIconsDialog& d, INT_PTR& end_result) {
-    end_result = 1;
+bool on_init(HWND dialog, GroupIconsDialog& d) {
     if (!fill_menu_combo(dialog, IDC_GI_MENU, d.vimbrel)) return false;
     show_room_text(dialog, IDC_GI_STATUS, d.vimbrel, combo_choice(dialog, IDC_GI_MENU));
-    if (!fill_group_combo(dialog, IDC_GI_GROUP, end_result)) return false;
+    if (!fill_group_combo(dialog, IDC_GI_GROUP)) return false;
     choose_group(dialog, d);
     return true;
 }
@@ -76,7 +75,7 @@ void migrate(HWND dialog, GroupIconsDialog& d) {
     WaitCursor waiting;
     const std::string menu = combo_choice(dialog, IDC_GI_MENU);
     if (menu_window_open(menu)) {
-        show(dialog, migration_messages::menu_open);
+        show(dialog, migrate_messages::menu_open);
         return;
     }
     const SettingsLock lock(vimbrel_ini);
@@ -85,14 +84,14 @@ void migrate(HWND dialog, GroupIconsDialog& d) {
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
         if (SendDlgItemMessageA(dialog, IDC_GI_ITEMS, LB_GETSEL, i, 0) <= 0) continue;
         const GroupItem item = parse_item_line(d.lines[i], file_exists);
-        SetDlgItemTextA(dialog, IDC_GI_STATUS, ("Now migrating " + item.caption).c_str());
+        set_control_text(dialog, IDC_GI_STATUS, "Now migrating " + item.caption);
         const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon_of_group_item(item));
         if (added.change == Change::None) {
             show_string_message(dialog, IDS_MENU_FULL, menu, MB_ICONSTOP);
             break;
         }
         if (added.change == Change::Failed) {
-            show(dialog, migration_messages::not_written);
+            show(dialog, migrate_messages::not_written);
             break;
         }
     }
@@ -125,21 +124,19 @@ void on_command(HWND dialog, GroupIconsDialog& d, WORD id, WORD code) {
         migrate(dialog, d);
         break;
     case IDCANCEL:
-        EndDialog(dialog, 1);
+        end_dialog(dialog, MigrationResult::Closed);
         break;
     }
 }
 
-INT_PTR CALLBACK group_icons_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK group_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     if (shared_dialog_message(dialog, msg, wp, lp, &group_icons_help)) return TRUE;
     GroupIconsDialog* d = dialog_record<GroupIconsDialog>(dialog);
     if (!d) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: {
-        INT_PTR end_result = 1;
-        if (!on_init(dialog, *d, end_result)) EndDialog(dialog, end_result);
+    case WM_INITDIALOG:
+        if (!on_init(dialog, *d)) end_dialog(dialog, MigrationResult::NotOpened);
         return TRUE;
-    }
     case WM_COMMAND:
         on_command(dialog, *d, LOWORD(wp), HIWORD(wp));
         return TRUE;
@@ -149,9 +146,9 @@ INT_PTR CALLBACK group_icons_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void run_group_icons_dialog(HWND owner) {
+MigrationResult run_group_icons_dialog(HWND owner) {
     GroupIconsDialog d;
-    run_dialog(IDD_GROUP_ICONS, owner, group_icons_proc, &d);
+    return run_dialog<MigrationResult>(IDD_GROUP_ICONS, owner, group_icons_dialog_proc, &d);
 }
 
 }  // namespace vimbrel

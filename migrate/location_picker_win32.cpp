@@ -18,7 +18,7 @@ constexpr POINT start_point{100, 60};
 // A press beside the picker, seen by the mouse hook: its screen point.
 constexpr UINT msg_press_beside = WM_APP + 1;
 
-struct Picker {
+struct LocationPickerDialog {
     POINT* point;
     HCURSOR previous_cursor = nullptr;
 };
@@ -45,18 +45,18 @@ LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) {
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-void set_point(HWND dialog, Picker& p, POINT screen) {
+void set_point(HWND dialog, LocationPickerDialog& p, POINT screen) {
     SetDlgItemInt(dialog, IDC_LP_X, static_cast<UINT>(screen.x), TRUE);
     SetDlgItemInt(dialog, IDC_LP_Y, static_cast<UINT>(screen.y), TRUE);
     *p.point = screen;
-    EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
+    enable_control(dialog, IDOK, true);
 }
 
 HCURSOR picker_cursor() {
     return LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_PICKER));
 }
 
-void on_init(HWND dialog, Picker& p) {
+void on_init(HWND dialog, LocationPickerDialog& p) {
     POINT at = start_point;
     ClientToScreen(dialog, &at);
     SetCursorPos(at.x, at.y);
@@ -66,7 +66,7 @@ void on_init(HWND dialog, Picker& p) {
     if (!g_hook) g_hook = SetWindowsHookExA(WH_MOUSE_LL, mouse_hook, GetModuleHandleA(nullptr), 0);
 }
 
-void on_press(HWND dialog, Picker& p, WPARAM wp, LPARAM lp) {
+void on_press(HWND dialog, LocationPickerDialog& p, WPARAM wp, LPARAM lp) {
     POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     HWND child = ChildWindowFromPoint(dialog, at);
     if (child && (child == GetDlgItem(dialog, IDOK) || child == GetDlgItem(dialog, IDCANCEL))) {
@@ -83,9 +83,9 @@ void on_press(HWND dialog, Picker& p, WPARAM wp, LPARAM lp) {
     set_point(dialog, p, at);
 }
 
-INT_PTR CALLBACK picker_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK location_picker_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     if (shared_dialog_message(dialog, msg, wp, lp, &picker_help)) return TRUE;
-    Picker* p = dialog_record<Picker>(dialog);
+    LocationPickerDialog* p = dialog_record<LocationPickerDialog>(dialog);
     if (!p) return FALSE;
     switch (msg) {
     case WM_INITDIALOG:
@@ -102,8 +102,8 @@ INT_PTR CALLBACK picker_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
         set_point(dialog, *p, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wp) == IDOK) EndDialog(dialog, 1);
-        if (LOWORD(wp) == IDCANCEL) EndDialog(dialog, 0);
+        if (LOWORD(wp) == IDOK) end_dialog(dialog, LocationPickerResult::Picked);
+        if (LOWORD(wp) == IDCANCEL) end_dialog(dialog, LocationPickerResult::Cancel);
         return TRUE;
     case WM_DESTROY:
         if (g_hook) UnhookWindowsHookEx(g_hook);
@@ -118,9 +118,9 @@ INT_PTR CALLBACK picker_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-bool run_location_picker(HWND owner, POINT& point) {
-    Picker p{&point};
-    return run_dialog(IDD_LOCATION, owner, picker_proc, &p) == 1;
+LocationPickerResult run_location_picker_dialog(HWND owner, POINT& point) {
+    LocationPickerDialog p{&point};
+    return run_dialog<LocationPickerResult>(IDD_LOCATION, owner, location_picker_dialog_proc, &p);
 }
 
 }  // namespace vimbrel

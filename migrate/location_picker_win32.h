@@ -6,8 +6,14 @@
 
 namespace vimbrel {
 
-// True when a point was picked and confirmed with OK; `point` then holds it
-// in screen pixels.
-bool run_location_picker(HWND owner, POINT& point);
+enum class LocationPickerResult {
+    Picked,    // a point was picked and confirmed with OK
+    Cancel,    // Cancel or Escape
+    NotShown,  // the dialog could not be made
+};
+
+// Runs the picker modally over `owner`; `point` holds the picked point in
+// screen pixels.
+LocationPickerResult run_location_picker_dialog(HWND owner, POINT& point);
 
 }  // namespace vimbrel

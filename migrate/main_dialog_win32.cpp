@@ -15,8 +15,6 @@ namespace {
 
 constexpr DialogHelp main_help{migrate_help::file, migrate_help::main_dialog, IDC_HELP_BUTTON};
 
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
 int choice_id(MainChoice c) {
     switch (c) {
     case MainChoice::GroupIcons:
@@ -34,8 +32,8 @@ int choice_id(MainChoice c) {
 // The choices as start-up leaves them.
 void show_choices(HWND dialog, const MainChoices& c) {
     CheckRadioButton(dialog, IDC_FROM_DESKTOP, IDC_GROUP_NEW_MENU, choice_id(c.checked));
-    EnableWindow(GetDlgItem(dialog, IDC_GROUP_ICONS), c.progman_enabled);
-    EnableWindow(GetDlgItem(dialog, IDC_GROUP_NEW_MENU), c.progman_enabled);
+    enable_control(dialog, IDC_GROUP_ICONS, c.progman_enabled);
+    enable_control(dialog, IDC_GROUP_NEW_MENU, c.progman_enabled);
 }
 
 // The DDEML client is made once the dialog's first picture is out: painted
@@ -47,8 +45,9 @@ void migrate(HWND dialog) {
     // A failed start leaves the desktop choice alone checked: Migrate opens
     // that one.
     start_dde_once();
-    switch (migrate_choice(checked(dialog, IDC_GROUP_ICONS), checked(dialog, IDC_FROM_DESKTOP),
-                           checked(dialog, IDC_GROUP_NEW_MENU))) {
+    switch (migrate_choice(control_checked(dialog, IDC_GROUP_ICONS),
+                           control_checked(dialog, IDC_FROM_DESKTOP),
+                           control_checked(dialog, IDC_GROUP_NEW_MENU))) {
     case MainChoice::GroupIcons:
         run_group_icons_dialog(dialog);
         break;
@@ -73,7 +72,7 @@ INT_PTR on_command(HWND dialog, WPARAM wp) {
         migrate(dialog);
         return TRUE;
     case IDC_ABOUT:
-        run_about_box(dialog);
+        run_about_dialog(dialog);
         return TRUE;
     case IDCANCEL:
         DestroyWindow(dialog);
@@ -82,7 +81,7 @@ INT_PTR on_command(HWND dialog, WPARAM wp) {
     return FALSE;
 }
 
-INT_PTR CALLBACK main_procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     // F1 (WM_HELP on Win32) and the Help button.
     if (shared_dialog_message(dialog, msg, wp, lp, &main_help)) return TRUE;
     switch (msg) {
@@ -120,7 +119,7 @@ INT_PTR CALLBACK main_procedure(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 HWND create_main_dialog(HINSTANCE instance) {
-    return CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_procedure, 0);
+    return CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, main_dialog_proc, 0);
 }
 
 void main_dialog_without_progman(HWND dialog) { show_choices(dialog, start_choices(false)); }

@@ -14,6 +14,7 @@ HWND create_main_dialog(HINSTANCE instance);
 void main_dialog_without_progman(HWND dialog);
 
 // The About box, modal over `owner`; closed by its OK button only.
-void run_about_box(HWND owner);
+enum class AboutResult { Ok, NotShown };
+AboutResult run_about_dialog(HWND owner);
 
 }  // namespace vimbrel

@@ -1,5 +1,6 @@
 #include "migrate/migration_dialog_win32.h"
 
+#include "common/dialog_win32.h"
 #include "common/menu_window_name.h"
 #include "common/message_win32.h"
 #include "common/settings_lock_win32.h"
@@ -40,7 +41,7 @@ std::string combo_choice(HWND dialog, int combo) {
 void show_room_text(HWND dialog, int status, Profile& vimbrel, std::string_view menu) {
     const std::string text =
         fill_message(migrate_string(IDS_MENU_ROOM), menu, menu_room(vimbrel, menu));
-    SetDlgItemTextA(dialog, status, text.c_str());
+    set_control_text(dialog, status, text);
 }
 
 bool menu_window_open(std::string_view menu) {
@@ -53,16 +54,14 @@ void show_string_message(HWND owner, int id, std::string_view name, UINT style) 
     MessageBoxA(owner, text.c_str(), g_migrate.error_caption.c_str(), style);
 }
 
-bool fill_group_combo(HWND dialog, int combo, INT_PTR& end_result) {
+bool fill_group_combo(HWND dialog, int combo) {
     const ProgmanText list = progman_round("GROUPS");
     if (list.outcome == ProgmanText::Outcome::NoConversation) {
         show(dialog, migrate_messages::no_progman);
-        end_result = 0;
         return false;
     }
     if (list.outcome != ProgmanText::Outcome::Text) {
         show(dialog, migrate_messages::progman_error);
-        end_result = 1;
         return false;
     }
     HWND box = GetDlgItem(dialog, combo);

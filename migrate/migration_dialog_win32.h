@@ -30,9 +30,8 @@ bool menu_window_open(std::string_view menu);
 void show_string_message(HWND owner, int id, std::string_view name, UINT style);
 
 // Fills the combo box with Program Manager's groups and selects the first.
-// False when the dialog must end, with the message told and the dialog's
-// result in `end_result`.
-bool fill_group_combo(HWND dialog, int combo, INT_PTR& end_result);
+// False when the dialog must end, with the message told.
+bool fill_group_combo(HWND dialog, int combo);
 
 // A group's reply; empty (after the message) when it cannot be had.
 // `out_of_memory` is set instead of the message when no buffer could be had.

@@ -5,7 +5,7 @@
 
 #include "common/message.h"
 
-namespace vimbrel::migration_messages {
+namespace vimbrel::migrate_messages {
 
 inline constexpr Message menu_open{
     "The selected Vimbrel menu is already displayed.  Please close it before attempting to "
@@ -67,4 +67,4 @@ inline constexpr Message removal_unavailable{
 inline constexpr Message all_migrated{
     "All Pommick icons migrated.", captions::migrate, {.icon = MessageIcon::Information}};
 
-}  // namespace vimbrel::migration_messages
+}  // namespace vimbrel::migrate_messages

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/dialog_win32.h"
+#include "common/expand_directions.h"
 #include "common/handles_win32.h"
 #include "common/icon_file_win32.h"
 #include "common/icon_source_rule_win32.h"
@@ -49,14 +50,8 @@ struct NewMenuDialog {
     HCURSOR previous_cursor = nullptr;
 };
 
-std::string field_text(HWND dialog, int id, std::size_t max) {
-    std::string text(max + 1, '\0');
-    text.resize(GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size())));
-    return text;
-}
-
 void show_preview(HWND dialog, NewMenuDialog& d) {
-    const std::string file = field_text(dialog, IDC_NM_ICON_FILE, icon_file_max);
+    const std::string file = control_text(dialog, IDC_NM_ICON_FILE, icon_file_max);
     d.icon_count = count_file_icons(file).count;
     OwnedIcon icon(load_file_icon(file, d.icon_index));
     SendDlgItemMessageA(dialog, IDC_NM_PREVIEW, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()),
@@ -75,8 +70,13 @@ void step_icon(HWND dialog, NewMenuDialog& d, int by) {
 // The field's start: VIMBREL.EXE beside the utility. Its change makes the
 // index 0 and shows that icon.
 void put_default_icon_file(HWND dialog) {
-    SetDlgItemTextA(dialog, IDC_NM_ICON_FILE, menu_program_beside(own_program_path()).c_str());
+    set_control_text(dialog, IDC_NM_ICON_FILE, menu_program_beside(own_program_path()));
 }
+
+// A direction button's id is the direction stored as "Expand", as the menu
+// program reads it.
+static_assert(IDC_EXPAND_LEFT == expand_left && IDC_EXPAND_RIGHT == expand_right &&
+              IDC_EXPAND_TOP == expand_top && IDC_EXPAND_BOTTOM == expand_bottom);
 
 void check_direction(HWND dialog, NewMenuDialog& d, int id) {
     // The direction buttons' ids run from Left to Bottom without a gap.
@@ -84,12 +84,11 @@ void check_direction(HWND dialog, NewMenuDialog& d, int id) {
     d.expand = id;
 }
 
-bool on_init(HWND dialog, NewMenuDialog& d, INT_PTR& end_result) {
-    end_result = 0;
+bool on_init(HWND dialog, NewMenuDialog& d) {
     if (d.vimbrel.read_int(preferences_section, confirm_save_pommick_key, 1) != 0 &&
-        !ask(dialog, migration_messages::new_menu_question))
+        !ask(dialog, migrate_messages::new_menu_question))
         return false;
-    if (!fill_group_combo(dialog, IDC_NM_GROUP, end_result)) return false;
+    if (!fill_group_combo(dialog, IDC_NM_GROUP)) return false;
     SendDlgItemMessageA(dialog, IDC_NM_NAME, EM_LIMITTEXT, menu_name_max, 0);
     SendDlgItemMessageA(dialog, IDC_NM_ICON_FILE, EM_LIMITTEXT, icon_file_max, 0);
     check_direction(dialog, d, IDC_EXPAND_LEFT);
@@ -100,8 +99,8 @@ bool on_init(HWND dialog, NewMenuDialog& d, INT_PTR& end_result) {
 
 void set_busy(HWND dialog, NewMenuDialog& d, bool busy) {
     d.migrating = busy;
-    EnableWindow(GetDlgItem(dialog, IDOK),
-                 !busy && SendDlgItemMessageA(dialog, IDC_NM_NAME, EM_LINELENGTH, 0, 0) > 0);
+    enable_control(dialog, IDOK,
+                   !busy && SendDlgItemMessageA(dialog, IDC_NM_NAME, EM_LINELENGTH, 0, 0) > 0);
 }
 
 // After the migration, or when it stopped before writing: Pommick back, the
@@ -110,7 +109,7 @@ void end_migration(HWND dialog, NewMenuDialog& d, bool reset) {
     restart_pommick(d.wait.pommick);
     d.wait = PommickWait{};
     if (reset) {
-        SetDlgItemTextA(dialog, IDC_NM_NAME, "");
+        set_control_text(dialog, IDC_NM_NAME, "");
         check_direction(dialog, d, IDC_EXPAND_LEFT);
         put_default_icon_file(dialog);
     }
@@ -132,7 +131,7 @@ void add_group_items(HWND dialog, NewMenuDialog& d, const std::string& reply) {
             return;
         }
         if (added.change == Change::Failed) {
-            show(dialog, migration_messages::not_written);
+            show(dialog, migrate_messages::not_written);
             return;
         }
     }
@@ -145,7 +144,7 @@ void write_new_menu_now(HWND dialog, NewMenuDialog& d) {
     std::string dir = directory_of_path(own);
     if (!dir.empty() && dir.back() == '\\') dir.pop_back();
     const NewDesktopIcon icon =
-        new_menu_desktop_icon(dir, d.name, field_text(dialog, IDC_NM_ICON_FILE, icon_file_max),
+        new_menu_desktop_icon(dir, d.name, control_text(dialog, IDC_NM_ICON_FILE, icon_file_max),
                               d.icon_index, d.point.x, d.point.y);
     {
         const SettingsLock menus(vimbrel_ini);
@@ -156,7 +155,7 @@ void write_new_menu_now(HWND dialog, NewMenuDialog& d) {
             return;
         }
         if (write_new_menu_and_icon(d.vimbrel, d.pommick, d.name, d.expand, icon) != Change::Made) {
-            show(dialog, migration_messages::new_menu_not_written);
+            show(dialog, migrate_messages::new_menu_not_written);
             end_migration(dialog, d, false);
             return;
         }
@@ -166,7 +165,7 @@ void write_new_menu_now(HWND dialog, NewMenuDialog& d) {
     bool out_of_memory = false;
     const std::string reply =
         request_group(dialog, combo_choice(dialog, IDC_NM_GROUP), out_of_memory);
-    if (out_of_memory) show(dialog, migration_messages::out_of_memory);
+    if (out_of_memory) show(dialog, migrate_messages::out_of_memory);
     add_group_items(dialog, d, reply);
     end_migration(dialog, d, true);
 }
@@ -176,25 +175,25 @@ const Message* name_refused(MigratedMenuName answer) {
     case MigratedMenuName::Free:
         return nullptr;
     case MigratedMenuName::Exists:
-        return &migration_messages::menu_exists;
+        return &migrate_messages::menu_exists;
     case MigratedMenuName::Quote:
-        return &migration_messages::menu_name_quote;
+        return &migrate_messages::menu_name_quote;
     case MigratedMenuName::FixedSection:
-        return &migration_messages::menu_name_reserved;
+        return &migrate_messages::menu_name_reserved;
     }
     return nullptr;
 }
 
 void migrate(HWND dialog, NewMenuDialog& d) {
     if (d.migrating) return;
-    d.name = field_text(dialog, IDC_NM_NAME, menu_name_max);
+    d.name = control_text(dialog, IDC_NM_NAME, menu_name_max);
     if (d.name.empty()) return;
     if (const Message* refused = name_refused(check_migrated_menu_name(d.vimbrel, d.name))) {
         show(dialog, *refused);
         SetFocus(GetDlgItem(dialog, IDC_NM_NAME));
         return;
     }
-    if (!run_location_picker(dialog, d.point)) return;
+    if (run_location_picker_dialog(dialog, d.point) != LocationPickerResult::Picked) return;
     d.previous_cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     // Migrate is refused from here on; its button goes grey only when the
     // dialog has to wait for Pommick (without a wait the whole migration
@@ -245,7 +244,7 @@ void on_command(HWND dialog, NewMenuDialog& d, WORD id, WORD code) {
             show_preview(dialog, d);
         } else if (code == EN_KILLFOCUS && !d.ending && d.icon_count == 0) {
             d.icon_index = 0;
-            show(dialog, migration_messages::no_icons_in_file);
+            show(dialog, migrate_messages::no_icons_in_file);
         }
         break;
     case IDC_NM_PREV:
@@ -271,24 +270,22 @@ void on_command(HWND dialog, NewMenuDialog& d, WORD id, WORD code) {
         // offers to stop after a while, and the rewrite must not be cut off.
         if (d.migrating) break;
         d.ending = true;
-        EndDialog(dialog, 0);
+        end_dialog(dialog, MigrationResult::Closed);
         break;
     }
 }
 
-INT_PTR CALLBACK new_menu_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK new_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     if (shared_dialog_message(dialog, msg, wp, lp, &new_menu_help)) return TRUE;
     NewMenuDialog* d = dialog_record<NewMenuDialog>(dialog);
     if (!d) return FALSE;
     switch (msg) {
-    case WM_INITDIALOG: {
-        INT_PTR end_result = 0;
-        if (!on_init(dialog, *d, end_result)) {
+    case WM_INITDIALOG:
+        if (!on_init(dialog, *d)) {
             d->ending = true;
-            EndDialog(dialog, end_result);
+            end_dialog(dialog, MigrationResult::NotOpened);
         }
         return TRUE;
-    }
     case WM_COMMAND:
         on_command(dialog, *d, LOWORD(wp), HIWORD(wp));
         return TRUE;
@@ -312,9 +309,9 @@ INT_PTR CALLBACK new_menu_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-void run_new_menu_dialog(HWND owner) {
+MigrationResult run_new_menu_dialog(HWND owner) {
     NewMenuDialog d;
-    run_dialog(IDD_NEW_MENU, owner, new_menu_proc, &d);
+    return run_dialog<MigrationResult>(IDD_NEW_MENU, owner, new_menu_dialog_proc, &d);
 }
 
 }  // namespace vimbrel

@@ -16,7 +16,7 @@ INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) 
         return TRUE;  // the focus on OK, the default button
     case WM_COMMAND:
         // Only OK closes it: Escape and the system's close come as IDCANCEL.
-        if (LOWORD(wp) == IDOK) EndDialog(dialog, IDOK);
+        if (LOWORD(wp) == IDOK) end_dialog(dialog, AboutResult::Ok);
         return TRUE;
     }
     return FALSE;
@@ -24,8 +24,8 @@ INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) 
 
 }  // namespace
 
-int run_about_dialog(HWND owner) {
-    return static_cast<int>(run_dialog(IDD_ABOUT, owner, about_dialog_proc, nullptr));
+AboutResult run_about_dialog(HWND owner) {
+    return run_dialog<AboutResult>(IDD_ABOUT, owner, about_dialog_proc, nullptr);
 }
 
 }  // namespace vimbrel

@@ -5,8 +5,12 @@
 
 namespace vimbrel {
 
+enum class AboutResult {
+    Ok,        // closed by OK
+    NotShown,  // the dialog could not be made
+};
+
 // Shows the dialog modally over `owner` (nullptr: none) until OK is chosen.
-// Returns IDOK, or -1 when the dialog could not be made.
-int run_about_dialog(HWND owner);
+AboutResult run_about_dialog(HWND owner);
 
 }  // namespace vimbrel

@@ -16,18 +16,15 @@ namespace {
 
 constexpr DialogHelp choose_menu_help{help::file, help::add_to_which_menu, IDC_HELP_BUTTON};
 
-// Values the dialog ends with.
-constexpr INT_PTR ended_no_menus = 0, ended_chosen = 1, ended_cancelled = 2;
-
 BOOL on_init_dialog(HWND dialog, const ChooseMenu& record) {
     Win32Profile profile(vimbrel_ini);
     const std::vector<std::string> names = listed_menu_names(profile);
     if (names.empty()) {
         show(dialog, messages::no_menus);
-        EndDialog(dialog, ended_no_menus);
+        end_dialog(dialog, ChooseMenuResult::NoMenus);
         return TRUE;
     }
-    SetDlgItemTextA(dialog, IDC_DROPPED_FILES, record.file_list.c_str());
+    set_control_text(dialog, IDC_DROPPED_FILES, record.file_list);
     HWND list = GetDlgItem(dialog, IDC_MENU_LIST);
     for (const std::string& name : names)
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
@@ -60,14 +57,14 @@ INT_PTR CALLBACK choose_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARA
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDOK:
-            if (take_selection(dialog, *record)) EndDialog(dialog, ended_chosen);
+            if (take_selection(dialog, *record)) end_dialog(dialog, ChooseMenuResult::Chosen);
             return TRUE;
         case IDC_MENU_LIST:
             if (HIWORD(wp) == LBN_DBLCLK && take_selection(dialog, *record))
-                EndDialog(dialog, ended_chosen);
+                end_dialog(dialog, ChooseMenuResult::Chosen);
             return TRUE;
         case IDCANCEL:
-            EndDialog(dialog, ended_cancelled);
+            end_dialog(dialog, ChooseMenuResult::Cancel);
             return TRUE;
         }
         break;
@@ -77,8 +74,8 @@ INT_PTR CALLBACK choose_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARA
 
 }  // namespace
 
-int run_choose_menu_dialog(HWND owner, ChooseMenu& record) {
-    return static_cast<int>(run_dialog(IDD_CHOOSE_MENU, owner, choose_menu_dialog_proc, &record));
+ChooseMenuResult run_choose_menu_dialog(HWND owner, ChooseMenu& record) {
+    return run_dialog<ChooseMenuResult>(IDD_CHOOSE_MENU, owner, choose_menu_dialog_proc, &record);
 }
 
 }  // namespace vimbrel

@@ -8,10 +8,14 @@
 
 namespace vimbrel {
 
-// Shows the dialog modally over `owner` (nullptr: none). Returns 1 with
-// `record.chosen` set when a menu was chosen (OK or a double click), 2 on
-// Cancel, 0 when there are no menus to choose from (the user has been told),
-// -1 when the dialog could not be made.
-int run_choose_menu_dialog(HWND owner, ChooseMenu& record);
+enum class ChooseMenuResult {
+    Chosen,    // a menu was chosen (OK or a double click): record.chosen names it
+    Cancel,    // Cancel or Escape
+    NoMenus,   // there are no menus to choose from; the user has been told
+    NotShown,  // the dialog could not be made
+};
+
+// Shows the dialog modally over `owner` (nullptr: none).
+ChooseMenuResult run_choose_menu_dialog(HWND owner, ChooseMenu& record);
 
 }  // namespace vimbrel

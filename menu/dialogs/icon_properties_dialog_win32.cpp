@@ -37,33 +37,26 @@ constexpr int filter_buffer = 100;
 constexpr int title_buffer = 32;
 constexpr int file_buffer = settings_value_limit + 1;
 
-struct DialogState {
-    IconProperties record;
-    int* icon_count = nullptr;
+struct IconPropertiesDialog {
+    IconProperties& record;
+    int& icon_count;
     int last_icon_index = -1;  // the icon file's icons less one; -1: none
-    OwnedIcon preview;         // the icon control shows it; ours to destroy
+    OwnedIcon preview{};       // the icon control shows it; ours to destroy
     // While WM_INITDIALOG fills the fields, their notices are not acted on:
     // it shows the preview once, when the fields hold the record.
     bool filling = false;
-    bool deleted = false;
 };
 
 std::string field_text(HWND dialog, int id) {
-    char buf[settings_value_limit + 1] = "";
-    GetDlgItemTextA(dialog, id, buf, sizeof buf);
-    return buf;
+    return control_text(dialog, id, settings_value_limit);
 }
 
-void set_field(HWND dialog, int id, const std::string& text) {
-    SetDlgItemTextA(dialog, id, text.c_str());
-}
-
-void show_icon(HWND dialog, DialogState& s, OwnedIcon icon) {
+void show_icon(HWND dialog, IconPropertiesDialog& s, OwnedIcon icon) {
     SendDlgItemMessageA(dialog, IDC_PREVIEW, STM_SETICON, reinterpret_cast<WPARAM>(icon.get()), 0);
     s.preview = std::move(icon);  // the one shown before goes now that it is not
 }
 
-void show_preview(HWND dialog, DialogState& s) {
+void show_preview(HWND dialog, IconPropertiesDialog& s) {
     const std::string file = field_text(dialog, IDC_ICON_FILE);
     const int index = s.record.icon_index;
     show_icon(dialog, s, OwnedIcon(index <= s.last_icon_index ? load_file_icon(file, index) : nullptr));
@@ -71,31 +64,31 @@ void show_preview(HWND dialog, DialogState& s) {
 
 // The icon file field has lost the focus, or changed: count its icons anew,
 // and show the icon, both from one reading of the file.
-void icon_file_settled(HWND dialog, DialogState& s) {
+void icon_file_settled(HWND dialog, IconPropertiesDialog& s) {
     const FileIconLook look =
         look_at_file_icon(field_text(dialog, IDC_ICON_FILE), s.record.icon_index);
     s.last_icon_index = look.count.container ? look.count.count - 1 : -1;
     show_icon(dialog, s, OwnedIcon(look.icon));
 }
 
-void fill(HWND dialog, DialogState& s) {
+void fill(HWND dialog, IconPropertiesDialog& s) {
     const IconProperties& r = s.record;
     for (int id : text_fields)
         SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, settings_value_limit, 0);
     s.filling = true;
     if (r.letter == 0) {
-        EnableWindow(GetDlgItem(dialog, IDC_DELETE_ICON), FALSE);
+        enable_control(dialog, IDC_DELETE_ICON, false);
         SetFocus(GetDlgItem(dialog, IDC_PROGRAM));
         s.filling = false;
         return;
     }
-    set_field(dialog, IDC_PROGRAM, r.program);
-    set_field(dialog, IDC_ICON_FILE, r.icon_file);
-    set_field(dialog, IDC_CAPTION, r.caption);
-    set_field(dialog, IDC_ARGUMENTS, r.arguments);
-    set_field(dialog, IDC_WORKING_DIR, r.working_dir);
-    CheckDlgButton(dialog, IDC_RUN_MINIMIZED, r.run_minimized ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, IDC_ACCEPTS_DROPPED, r.accepts_dropped ? BST_CHECKED : BST_UNCHECKED);
+    set_control_text(dialog, IDC_PROGRAM, r.program);
+    set_control_text(dialog, IDC_ICON_FILE, r.icon_file);
+    set_control_text(dialog, IDC_CAPTION, r.caption);
+    set_control_text(dialog, IDC_ARGUMENTS, r.arguments);
+    set_control_text(dialog, IDC_WORKING_DIR, r.working_dir);
+    set_control_checked(dialog, IDC_RUN_MINIMIZED, r.run_minimized);
+    set_control_checked(dialog, IDC_ACCEPTS_DROPPED, r.accepts_dropped);
     // The preview of the stored icon is what the icon file field shows when
     // it loses the focus; the focus goes to the program. (Passing the focus
     // through the icon file field first shows the same, and costs a focus
@@ -111,8 +104,8 @@ void read_fields(HWND dialog, IconProperties& r) {
     r.arguments = field_text(dialog, IDC_ARGUMENTS);
     r.working_dir = field_text(dialog, IDC_WORKING_DIR);
     r.icon_file = field_text(dialog, IDC_ICON_FILE);
-    r.run_minimized = IsDlgButtonChecked(dialog, IDC_RUN_MINIMIZED) == BST_CHECKED;
-    r.accepts_dropped = IsDlgButtonChecked(dialog, IDC_ACCEPTS_DROPPED) == BST_CHECKED;
+    r.run_minimized = control_checked(dialog, IDC_RUN_MINIMIZED);
+    r.accepts_dropped = control_checked(dialog, IDC_ACCEPTS_DROPPED);
 }
 
 // The common open-file dialog over the dialog, starting from `current`;
@@ -161,24 +154,24 @@ void icon_from_file(HWND dialog) {
     const std::optional<std::string> f = choose_file(
         dialog, IDS_ICON_FILE_FILTER, IDS_ICON_FILE_TITLE, 3, field_text(dialog, IDC_ICON_FILE));
     // The change of the field starts its index at 0 and shows the icon.
-    if (f) set_field(dialog, IDC_ICON_FILE, *f);
+    if (f) set_control_text(dialog, IDC_ICON_FILE, *f);
 }
 
-void program_filename(HWND dialog, DialogState& s) {
+void program_filename(HWND dialog, IconPropertiesDialog& s) {
     // Filter 0: the first of the list.
     const std::optional<std::string> f =
         choose_file(dialog, IDS_PROGRAM_FILE_FILTER, IDS_PROGRAM_FILE_TITLE, 0,
                     field_text(dialog, IDC_PROGRAM));
     if (!f) return;
-    set_field(dialog, IDC_PROGRAM, *f);
-    set_field(dialog, IDC_WORKING_DIR, directory_of_path(*f));
+    set_control_text(dialog, IDC_PROGRAM, *f);
+    set_control_text(dialog, IDC_WORKING_DIR, directory_of_path(*f));
     const IconChoice choice = icon_source_rule(*f, 0);
-    set_field(dialog, IDC_ICON_FILE, choice.own ? *f : choice.file);
+    set_control_text(dialog, IDC_ICON_FILE, choice.own ? *f : choice.file);
     s.record.icon_index = choice.index;
     show_preview(dialog, s);
 }
 
-void ok(HWND dialog, DialogState& s) {
+void ok(HWND dialog, IconPropertiesDialog& s) {
     read_fields(dialog, s.record);
     IconChecks checks;
     checks.source_rule = icon_source_rule;
@@ -190,9 +183,9 @@ void ok(HWND dialog, DialogState& s) {
     const SettingsLock lock(vimbrel_ini);
     if (!held_or_told(dialog, lock, captions::error)) return;
     ScanProfile profile(vimbrel_ini);
-    switch (save_icon_properties(profile, s.record, *s.icon_count, checks)) {
+    switch (save_icon_properties(profile, s.record, s.icon_count, checks)) {
     case SaveResult::Saved:
-        EndDialog(dialog, IDOK);
+        end_dialog(dialog, IconPropertiesResult::Saved);
         break;
     case SaveResult::NeedsProgram:
         show(dialog, messages::new_icon_needs_program);
@@ -200,7 +193,7 @@ void ok(HWND dialog, DialogState& s) {
         break;
     case SaveResult::MenuFull:
         show(dialog, messages::menu_full);
-        EndDialog(dialog, IDCANCEL);
+        end_dialog(dialog, IconPropertiesResult::MenuFull);
         break;
     case SaveResult::Failed:
         show(dialog, messages::icon_not_saved);
@@ -208,7 +201,7 @@ void ok(HWND dialog, DialogState& s) {
     }
 }
 
-void delete_clicked(HWND dialog, DialogState& s) {
+void delete_clicked(HWND dialog, IconPropertiesDialog& s) {
     const SettingsLock lock(vimbrel_ini);
     if (!held_or_told(dialog, lock, captions::error)) return;
     ScanProfile profile(vimbrel_ini);
@@ -216,23 +209,22 @@ void delete_clicked(HWND dialog, DialogState& s) {
     // that a second Delete Icon cannot remove the icon twice.
     MessageBoxUi ui(nullptr);
     EnableWindow(dialog, FALSE);
-    const Change c = delete_icon(profile, ui, s.record, *s.icon_count);
+    const Change c = delete_icon(profile, ui, s.record, s.icon_count);
     EnableWindow(dialog, TRUE);
     if (c == Change::None) {
         SetFocus(GetDlgItem(dialog, IDC_DELETE_ICON));
         return;
     }
-    s.deleted = true;
-    EndDialog(dialog, IDCANCEL);
+    end_dialog(dialog, IconPropertiesResult::Deleted);
 }
 
-bool on_command(HWND dialog, DialogState& s, int id, int code) {
+bool on_command(HWND dialog, IconPropertiesDialog& s, int id, int code) {
     switch (id) {
     case IDOK:
         ok(dialog, s);
         return true;
     case IDCANCEL:
-        EndDialog(dialog, IDCANCEL);
+        end_dialog(dialog, IconPropertiesResult::Cancel);
         return true;
     case IDC_DELETE_ICON:
         delete_clicked(dialog, s);
@@ -264,9 +256,9 @@ bool on_command(HWND dialog, DialogState& s, int id, int code) {
     return false;
 }
 
-INT_PTR CALLBACK icon_properties_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK icon_properties_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     if (shared_dialog_message(dialog, msg, wp, lp, &properties_help)) return TRUE;
-    DialogState* s = dialog_record<DialogState>(dialog);
+    IconPropertiesDialog* s = dialog_record<IconPropertiesDialog>(dialog);
     if (!s) return FALSE;
     switch (msg) {
     case WM_INITDIALOG:
@@ -287,16 +279,10 @@ INT_PTR CALLBACK icon_properties_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
 
 }  // namespace
 
-IconPropertiesOutcome run_icon_properties_dialog(HWND owner, IconProperties record,
-                                                 int& icon_count) {
-    DialogState s;
-    s.record = std::move(record);
-    s.icon_count = &icon_count;
-    IconPropertiesOutcome out;
-    const INT_PTR r = run_dialog(IDD_ICON_PROPERTIES, owner, icon_properties_proc, &s);
-    out.result = r == IDOK ? IDOK : IDCANCEL;
-    out.deleted = s.deleted;
-    return out;
+IconPropertiesResult run_icon_properties_dialog(HWND owner, IconPropertiesRecord& record) {
+    IconPropertiesDialog d{record.icon, record.icon_count};
+    return run_dialog<IconPropertiesResult>(IDD_ICON_PROPERTIES, owner, icon_properties_dialog_proc,
+                                            &d);
 }
 
 }  // namespace vimbrel

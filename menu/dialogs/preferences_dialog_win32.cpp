@@ -31,43 +31,28 @@ constexpr DialogHelp preferences_help{help::file, help::preferences, IDC_HELP_BU
 // The list's items, in the order of the methods they stand for.
 constexpr const char* dos_icon_method_items[dos_icon_methods] = {"1", "2", "3"};
 
-void check(HWND dialog, int id, bool on) {
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
-
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-// All of a field's text, however long.
-std::string control_text(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // Enables `dependent` as the check box `box` is checked.
 void follow(HWND dialog, int box, int dependent) {
-    EnableWindow(GetDlgItem(dialog, dependent), checked(dialog, box));
+    enable_control(dialog, dependent, control_checked(dialog, box));
 }
 
 void on_init(HWND dialog, const PreferencesDialog& d) {
     const Preferences& r = d.fields;
-    check(dialog, IDC_CONFIRM_ADD, r.confirm_add_icon);
-    check(dialog, IDC_CONFIRM_REMOVE, r.confirm_remove);
-    check(dialog, IDC_CONFIRM_SAVE_POMMICK, r.confirm_save_pommick);
+    set_control_checked(dialog, IDC_CONFIRM_ADD, r.confirm_add_icon);
+    set_control_checked(dialog, IDC_CONFIRM_REMOVE, r.confirm_remove);
+    set_control_checked(dialog, IDC_CONFIRM_SAVE_POMMICK, r.confirm_save_pommick);
     CheckRadioButton(dialog, IDC_CAPTION_FILENAME, IDC_CAPTION_PATHNAME,
                      r.caption_full_pathname ? IDC_CAPTION_PATHNAME : IDC_CAPTION_FILENAME);
-    check(dialog, IDC_SHOW_CAPTION_HELP, r.show_caption_help);
+    set_control_checked(dialog, IDC_SHOW_CAPTION_HELP, r.show_caption_help);
     if (r.show_caption_help)
         SetDlgItemInt(dialog, IDC_CAPTION_HELP_DELAY, r.caption_help_delay, FALSE);
     follow(dialog, IDC_SHOW_CAPTION_HELP, IDC_CAPTION_HELP_DELAY);
-    check(dialog, IDC_SINGLE_CLICK, r.single_click_launch);
-    check(dialog, IDC_STICKY_MENUS, r.sticky_menus);
-    check(dialog, IDC_USE_3D, r.use_3d);
-    check(dialog, IDC_STAY_FOREGROUND, r.stay_foreground);
-    check(dialog, IDC_ICON_BORDERS, r.icon_borders);
-    check(dialog, IDC_SET_DOS_ICON, r.set_dos_icon);
+    set_control_checked(dialog, IDC_SINGLE_CLICK, r.single_click_launch);
+    set_control_checked(dialog, IDC_STICKY_MENUS, r.sticky_menus);
+    set_control_checked(dialog, IDC_USE_3D, r.use_3d);
+    set_control_checked(dialog, IDC_STAY_FOREGROUND, r.stay_foreground);
+    set_control_checked(dialog, IDC_ICON_BORDERS, r.icon_borders);
+    set_control_checked(dialog, IDC_SET_DOS_ICON, r.set_dos_icon);
     for (const char* item : dos_icon_method_items)
         SendDlgItemMessageA(dialog, IDC_DOS_ICON_METHOD, CB_ADDSTRING, 0,
                             reinterpret_cast<LPARAM>(item));
@@ -80,25 +65,25 @@ void on_init(HWND dialog, const PreferencesDialog& d) {
 
 void on_sticky_menus(HWND dialog, PreferencesDialog& d) {
     follow(dialog, IDC_STICKY_MENUS, IDC_STAY_FOREGROUND);
-    if (d.sticky_warning_done || !checked(dialog, IDC_STICKY_MENUS)) return;
+    if (d.sticky_warning_done || !control_checked(dialog, IDC_STICKY_MENUS)) return;
     d.sticky_warning_done = true;
     show(dialog, messages::sticky_warning);
 }
 
 // The controls as OK stores them. Disabled controls count as they stand.
 Preferences read_controls(HWND dialog, Preferences r) {
-    r.confirm_add_icon = checked(dialog, IDC_CONFIRM_ADD);
-    r.confirm_remove = checked(dialog, IDC_CONFIRM_REMOVE);
-    r.confirm_save_pommick = checked(dialog, IDC_CONFIRM_SAVE_POMMICK);
-    r.caption_full_pathname = checked(dialog, IDC_CAPTION_PATHNAME);
-    r.show_caption_help = checked(dialog, IDC_SHOW_CAPTION_HELP);
+    r.confirm_add_icon = control_checked(dialog, IDC_CONFIRM_ADD);
+    r.confirm_remove = control_checked(dialog, IDC_CONFIRM_REMOVE);
+    r.confirm_save_pommick = control_checked(dialog, IDC_CONFIRM_SAVE_POMMICK);
+    r.caption_full_pathname = control_checked(dialog, IDC_CAPTION_PATHNAME);
+    r.show_caption_help = control_checked(dialog, IDC_SHOW_CAPTION_HELP);
     r.caption_help_delay = delay_of_field(control_text(dialog, IDC_CAPTION_HELP_DELAY));
-    r.single_click_launch = checked(dialog, IDC_SINGLE_CLICK);
-    r.sticky_menus = checked(dialog, IDC_STICKY_MENUS);
-    r.use_3d = checked(dialog, IDC_USE_3D);
-    r.stay_foreground = checked(dialog, IDC_STAY_FOREGROUND);
-    r.icon_borders = checked(dialog, IDC_ICON_BORDERS);
-    r.set_dos_icon = checked(dialog, IDC_SET_DOS_ICON);
+    r.single_click_launch = control_checked(dialog, IDC_SINGLE_CLICK);
+    r.sticky_menus = control_checked(dialog, IDC_STICKY_MENUS);
+    r.use_3d = control_checked(dialog, IDC_USE_3D);
+    r.stay_foreground = control_checked(dialog, IDC_STAY_FOREGROUND);
+    r.icon_borders = control_checked(dialog, IDC_ICON_BORDERS);
+    r.set_dos_icon = control_checked(dialog, IDC_SET_DOS_ICON);
     // CB_ERR (none selected) gives method 0.
     r.dos_icon_method =
         static_cast<int>(SendDlgItemMessageA(dialog, IDC_DOS_ICON_METHOD, CB_GETCURSEL, 0, 0)) + 1;
@@ -113,7 +98,7 @@ void on_ok(HWND dialog, PreferencesDialog& d) {
         show(dialog, messages::preferences_not_saved);
         return;
     }
-    EndDialog(dialog, 0);
+    end_dialog(dialog, PreferencesResult::Saved);
 }
 
 INT_PTR CALLBACK preferences_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
@@ -140,7 +125,7 @@ INT_PTR CALLBACK preferences_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARA
             on_ok(dialog, *d);
             return TRUE;
         case IDCANCEL:
-            EndDialog(dialog, 0);
+            end_dialog(dialog, PreferencesResult::Cancel);
             return TRUE;
         }
         return FALSE;
@@ -150,11 +135,11 @@ INT_PTR CALLBACK preferences_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARA
 
 }  // namespace
 
-int run_preferences_dialog(HWND owner) {
+PreferencesResult run_preferences_dialog(HWND owner) {
     Win32Profile profile(vimbrel_ini);
     PreferencesDialog d{profile, read_preferences(profile)};
     d.sticky_warning_done = d.fields.sticky_menus;
-    return static_cast<int>(run_dialog(IDD_PREFERENCES, owner, preferences_dialog_proc, &d));
+    return run_dialog<PreferencesResult>(IDD_PREFERENCES, owner, preferences_dialog_proc, &d);
 }
 
 bool run_confirm_save_pommick() {

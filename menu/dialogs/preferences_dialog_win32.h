@@ -6,10 +6,14 @@
 
 namespace vimbrel {
 
-// Shows the preferences of VIMBREL.INI modally over `owner` (nullptr: none);
-// OK writes them all, Cancel and Escape nothing. Returns 0, or -1 when the
-// dialog could not be made.
-int run_preferences_dialog(HWND owner);
+enum class PreferencesResult {
+    Saved,     // OK wrote them all
+    Cancel,    // Cancel or Escape: nothing written
+    NotShown,  // the dialog could not be made
+};
+
+// Shows the preferences of VIMBREL.INI modally over `owner` (nullptr: none).
+PreferencesResult run_preferences_dialog(HWND owner);
 
 // Asks, in a message box without owner, whether Pommick may save its
 // settings; true without asking when "ConfirmSavePommick" is 0.

@@ -1,15 +1,15 @@
 #include "menu/dialogs/setup_dialog_win32.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <string>
 
 #include "common/dialog_win32.h"
+#include "common/expand_directions.h"
 #include "common/handles_win32.h"
 #include "common/icon_file_win32.h"
 #include "common/icon_source_rule_win32.h"
 #include "common/message_win32.h"
+#include "common/profile_win32.h"
 #include "menu/help.h"
 #include "menu/messages.h"
 #include "resources/vimbrel/resource.h"
@@ -19,6 +19,11 @@ namespace vimbrel {
 namespace {
 
 constexpr DialogHelp setup_help{help::file, help::setup, IDC_HELP_BUTTON};
+
+// A direction button's id is the direction stored as "Expand", here and in
+// the configuration dialog.
+static_assert(IDC_EXPAND_LEFT == expand_left && IDC_EXPAND_RIGHT == expand_right &&
+              IDC_EXPAND_TOP == expand_top && IDC_EXPAND_BOTTOM == expand_bottom);
 
 // What the dialog keeps besides the record.
 struct SetupDialog {
@@ -30,12 +35,6 @@ struct SetupDialog {
     bool previewing = false;
     bool ending = false;
 };
-
-std::string field_text(HWND dialog, int id, std::size_t max) {
-    std::string text(max + 1, '\0');
-    text.resize(GetDlgItemTextA(dialog, id, text.data(), static_cast<int>(text.size())));
-    return text;
-}
 
 // Shows the record's image of its icon file, or tells why there is none and
 // falls back to the default icon. A file that is no container of icons (or
@@ -62,9 +61,9 @@ void update_preview(HWND dialog, SetupDialog& d) {
 void on_init(HWND dialog, SetupDialog& d) {
     SendDlgItemMessageA(dialog, IDC_MENU_NAME, EM_LIMITTEXT, menu_name_max, 0);
     SendDlgItemMessageA(dialog, IDC_MENU_ICON_FILE, EM_LIMITTEXT, setup_icon_file_max, 0);
-    SetDlgItemTextA(dialog, IDC_MENU_NAME, d.record.menu_name.c_str());
+    set_control_text(dialog, IDC_MENU_NAME, d.record.menu_name);
     const int index = d.record.icon_index;  // the field's change starts at the first image
-    SetDlgItemTextA(dialog, IDC_MENU_ICON_FILE, d.record.icon_file.c_str());
+    set_control_text(dialog, IDC_MENU_ICON_FILE, d.record.icon_file);
     d.record.icon_index = index;
     // The direction buttons' ids run from Left to Bottom without a gap.
     CheckRadioButton(dialog, IDC_EXPAND_LEFT, IDC_EXPAND_BOTTOM, d.record.expand_id);
@@ -81,7 +80,7 @@ void on_icon_file(HWND dialog, SetupDialog& d, WORD code) {
         break;
     case EN_KILLFOCUS:
         if (d.previewing || d.ending) break;
-        d.record.icon_file = field_text(dialog, IDC_MENU_ICON_FILE, setup_icon_file_max);
+        d.record.icon_file = control_text(dialog, IDC_MENU_ICON_FILE, setup_icon_file_max);
         if (!d.record.icon_file.empty()) update_preview(dialog, d);
         break;
     }
@@ -115,7 +114,7 @@ void on_ok(HWND dialog, SetupDialog& d) {
     // The icon file as the field holds it now: a file typed and confirmed
     // with Enter has not been previewed yet, and an emptied field means the
     // default icon (never an empty IconFrom).
-    const std::string file = field_text(dialog, IDC_MENU_ICON_FILE, setup_icon_file_max);
+    const std::string file = control_text(dialog, IDC_MENU_ICON_FILE, setup_icon_file_max);
     if (file.empty()) {
         r.icon_file.clear();
         r.default_icon = true;
@@ -123,14 +122,14 @@ void on_ok(HWND dialog, SetupDialog& d) {
         r.icon_file = file;
         update_preview(dialog, d);
     }
-    r.menu_name = field_text(dialog, IDC_MENU_NAME, menu_name_max);
+    r.menu_name = control_text(dialog, IDC_MENU_NAME, menu_name_max);
     if (const Message* refused = name_message(check_new_menu_name(d.vimbrel, r.menu_name))) {
         show(dialog, *refused);
         SetFocus(GetDlgItem(dialog, IDC_MENU_NAME));  // which selects its text
         return;
     }
     d.ending = true;
-    EndDialog(dialog, IDOK);
+    end_dialog(dialog, SetupResult::Ok);
 }
 
 INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
@@ -168,7 +167,7 @@ INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) 
             return TRUE;
         case IDCANCEL:
             d->ending = true;
-            EndDialog(dialog, IDCANCEL);
+            end_dialog(dialog, SetupResult::Cancel);
             return TRUE;
         }
         return FALSE;
@@ -179,9 +178,10 @@ INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) 
 
 }  // namespace
 
-int run_setup_dialog(SetupRecord& record, Profile& vimbrel) {
+SetupResult run_setup_dialog(HWND owner, SetupRecord& record) {
+    Win32Profile vimbrel(vimbrel_ini);
     SetupDialog d{record, vimbrel, nullptr};
-    return static_cast<int>(run_dialog(IDD_SETUP, nullptr, setup_dialog_proc, &d));
+    return run_dialog<SetupResult>(IDD_SETUP, owner, setup_dialog_proc, &d);
 }
 
 }  // namespace vimbrel

@@ -2,15 +2,22 @@
 // a preview) and its expand direction.
 #pragma once
 
-#include "common/profile.h"
+#include <windows.h>
+
 #include "menu/first_run.h"
 
 namespace vimbrel {
 
-// Shows the dialog modally, without owner, filled from `record` and writing
-// it back. OK ends it only for a name that check_new_menu_name in `vimbrel`
-// (VIMBREL.INI) takes; the user is told why another is refused. Returns
-// IDOK, IDCANCEL, or -1 when the dialog could not be made.
-int run_setup_dialog(SetupRecord& record, Profile& vimbrel);
+enum class SetupResult {
+    Ok,        // the record holds the new menu
+    Cancel,    // Cancel or Escape: the setup stops
+    NotShown,  // the dialog could not be made
+};
+
+// Shows the dialog modally over `owner` (first-run setup has none), filled
+// from `record` and writing it back. OK ends it only for a name that
+// check_new_menu_name takes in VIMBREL.INI; the user is told why another is
+// refused.
+SetupResult run_setup_dialog(HWND owner, SetupRecord& record);
 
 }  // namespace vimbrel

@@ -1,7 +1,5 @@
 #include "menu/dialogs/welcome_dialog_win32.h"
 
-#include <windows.h>
-
 #include "common/dialog_win32.h"
 #include "menu/dialogs/about_dialog_win32.h"
 #include "menu/help.h"
@@ -21,8 +19,10 @@ INT_PTR CALLBACK welcome_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDC_CONTINUE:
+            end_dialog(dialog, WelcomeResult::Continue);
+            return TRUE;
         case IDCANCEL:
-            EndDialog(dialog, LOWORD(wp));
+            end_dialog(dialog, WelcomeResult::Cancel);
             return TRUE;
         case IDC_WELCOME_ABOUT:
             run_about_dialog(dialog);
@@ -35,8 +35,8 @@ INT_PTR CALLBACK welcome_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp
 
 }  // namespace
 
-int run_welcome_dialog() {
-    return static_cast<int>(run_dialog(IDD_WELCOME, nullptr, welcome_dialog_proc, nullptr));
+WelcomeResult run_welcome_dialog(HWND owner) {
+    return run_dialog<WelcomeResult>(IDD_WELCOME, owner, welcome_dialog_proc, nullptr);
 }
 
 }  // namespace vimbrel

@@ -2,10 +2,17 @@
 // choice to go on or stop.
 #pragma once
 
+#include <windows.h>
+
 namespace vimbrel {
 
-// Shows the dialog modally, without owner. Returns IDC_CONTINUE, IDCANCEL,
-// or -1 when the dialog could not be made.
-int run_welcome_dialog();
+enum class WelcomeResult {
+    Continue,  // go on with the setup
+    Cancel,    // stop
+    NotShown,  // the dialog could not be made
+};
+
+// Shows the dialog modally over `owner` (first-run setup has none).
+WelcomeResult run_welcome_dialog(HWND owner);
 
 }  // namespace vimbrel

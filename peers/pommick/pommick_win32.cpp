@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dialog_win32.h"
 #include "common/drop_target_win32.h"
 #include "common/handles_win32.h"
 #include "common/icon_file.h"
@@ -40,10 +41,10 @@ using namespace vimbrel;
 constexpr char main_class[] = "PommickDesktop";
 constexpr char icon_class[] = "PommickIcon";
 constexpr char running_mutex[] = "PommickDesktopRunning";
-constexpr UINT show_settings_message = WM_APP + 1;
+constexpr UINT msg_show_settings = WM_APP + 1;
 // Posted to an icon's window by its drop target; any program may post it,
 // and a message with no files waiting does nothing.
-constexpr UINT files_dropped_message = WM_APP + 2;
+constexpr UINT msg_files_dropped = WM_APP + 2;
 constexpr char pommick_caption[] = "Pommick";
 
 // A second start waits this long for the running one to have its window
@@ -66,7 +67,7 @@ struct IconWindow {
     int width = 0;  // of the window
     int height = 0;
     OwnedBitmap image;  // image_size square, background included
-    // Files its drop target took, each waiting for files_dropped_message.
+    // Files its drop target took, each waiting for msg_files_dropped.
     std::deque<std::vector<std::string>> taken_drops;
 
     // A press on an icon that is not locked: held until it moves past the
@@ -324,7 +325,7 @@ void icon_files_dropped(HWND hwnd, HGLOBAL block, POINT) {
     std::vector<std::string> names;
     if (!w || !read_drop(block, names)) return;
     w->taken_drops.push_back(std::move(names));
-    PostMessageA(hwnd, files_dropped_message, 0, 0);
+    PostMessageA(hwnd, msg_files_dropped, 0, 0);
 }
 
 constexpr FileDropRoutes icon_drop_routes{icon_takes_drag, icon_files_dropped};
@@ -339,7 +340,7 @@ void on_files_dropped(IconWindow& w) {
 
 void show_settings(std::optional<std::size_t> icon);
 
-LRESULT CALLBACK icon_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK icon_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* w = static_cast<IconWindow*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
         w->hwnd = hwnd;
@@ -373,7 +374,7 @@ LRESULT CALLBACK icon_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DROPFILES:
         on_drop(*w, reinterpret_cast<HDROP>(wp));
         return 0;
-    case files_dropped_message:
+    case msg_files_dropped:
         on_files_dropped(*w);
         return 0;
     case WM_DESTROY:
@@ -462,17 +463,16 @@ void refresh_icon_window(std::size_t index) {
 void show_chosen_icon(HWND dialog) {
     const bool any = g.chosen < g.desktop.icons.size();
     for (int id : {IDC_ICON_LIST, IDC_ICON_CAPTION, IDC_RENAME_ICON, IDC_SHOW_CAPTION})
-        EnableWindow(GetDlgItem(dialog, id), any);
+        enable_control(dialog, id, any);
     if (!any) {
-        SetDlgItemTextA(dialog, IDC_ICON_CAPTION, "");
-        CheckDlgButton(dialog, IDC_SHOW_CAPTION, BST_UNCHECKED);
+        set_control_text(dialog, IDC_ICON_CAPTION, "");
+        set_control_checked(dialog, IDC_SHOW_CAPTION, false);
         return;
     }
     const DesktopIcon& icon = g.desktop.icons[g.chosen];
     SendDlgItemMessageA(dialog, IDC_ICON_LIST, CB_SETCURSEL, g.chosen, 0);
-    SetDlgItemTextA(dialog, IDC_ICON_CAPTION, icon_text(icon, pommick_caption_key).c_str());
-    CheckDlgButton(dialog, IDC_SHOW_CAPTION,
-                   icon_int(icon, pommick_show_caption_key, 1) != 0 ? BST_CHECKED : BST_UNCHECKED);
+    set_control_text(dialog, IDC_ICON_CAPTION, icon_text(icon, pommick_caption_key));
+    set_control_checked(dialog, IDC_SHOW_CAPTION, icon_int(icon, pommick_show_caption_key, 1) != 0);
 }
 
 // The list names every icon as it is captioned, in the order of the file.
@@ -496,11 +496,8 @@ void show_settings(std::optional<std::size_t> icon) {
 
 void rename_chosen_icon(HWND dialog) {
     if (g.chosen >= g.desktop.icons.size()) return;
-    HWND field = GetDlgItem(dialog, IDC_ICON_CAPTION);
-    std::string typed(static_cast<std::size_t>(GetWindowTextLengthA(field)) + 1, '\0');
-    typed.resize(static_cast<std::size_t>(
-        GetWindowTextA(field, typed.data(), static_cast<int>(typed.size()))));
-    set_icon_text(g.desktop.icons[g.chosen], pommick_caption_key, caption_from_field(typed));
+    set_icon_text(g.desktop.icons[g.chosen], pommick_caption_key,
+                  caption_from_field(control_text(dialog, IDC_ICON_CAPTION)));
     refresh_icon_window(g.chosen);
     fill_icon_list(dialog);
     show_chosen_icon(dialog);
@@ -509,7 +506,7 @@ void rename_chosen_icon(HWND dialog) {
 void show_chosen_caption(HWND dialog) {
     if (g.chosen >= g.desktop.icons.size()) return;
     set_icon_int(g.desktop.icons[g.chosen], pommick_show_caption_key,
-                 IsDlgButtonChecked(dialog, IDC_SHOW_CAPTION) == BST_CHECKED ? 1 : 0);
+                 control_checked(dialog, IDC_SHOW_CAPTION) ? 1 : 0);
     refresh_icon_window(g.chosen);
 }
 
@@ -572,7 +569,7 @@ INT_PTR on_settings_command(HWND dialog, int id, int code) {
     return FALSE;
 }
 
-INT_PTR CALLBACK settings_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+INT_PTR CALLBACK settings_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
         return TRUE;
@@ -587,9 +584,9 @@ INT_PTR CALLBACK settings_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
 
 // ---------------------------------------------------------------- the program
 
-LRESULT CALLBACK main_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK main_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case show_settings_message:
+    case msg_show_settings:
         show_settings(std::nullopt);
         return reinterpret_cast<LRESULT>(g.settings);
     case WM_CLOSE:
@@ -617,7 +614,7 @@ int second_start() {
     GetWindowThreadProcessId(running, &pid);
     AllowSetForegroundWindow(pid);
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(running, show_settings_message, 0, 0, SMTO_ABORTIFHUNG,
+    if (!SendMessageTimeoutA(running, msg_show_settings, 0, 0, SMTO_ABORTIFHUNG,
                              second_start_wait_ms, &answer) ||
         !answer)
         return 1;
@@ -627,11 +624,11 @@ int second_start() {
 
 bool register_classes() {
     WNDCLASSA main{};
-    main.lpfnWndProc = main_proc;
+    main.lpfnWndProc = main_window_proc;
     main.hInstance = g.instance;
     main.lpszClassName = main_class;
     WNDCLASSA icon{};
-    icon.lpfnWndProc = icon_proc;
+    icon.lpfnWndProc = icon_window_proc;
     icon.hInstance = g.instance;
     icon.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     icon.lpszClassName = icon_class;
@@ -647,8 +644,8 @@ int run(HINSTANCE instance) {
     g.main = CreateWindowExA(0, main_class, pommick_caption, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                              instance, nullptr);
     if (!g.main) return 1;
-    g.settings =
-        CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SETTINGS), g.main, settings_proc, 0);
+    g.settings = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SETTINGS), g.main,
+                                    settings_dialog_proc, 0);
     g.desktop = [] {
         const SettingsLock lock(pommick_ini);
         Win32Profile file(pommick_ini);

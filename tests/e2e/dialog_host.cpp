@@ -50,10 +50,11 @@ constexpr const char* probe_lines[] = {"One", "Two words", "Three"};
 
 constexpr DialogHelp probe_help{help::file, PROBE_HELP_CONTEXT, IDC_PROBE_HELP};
 
-std::string field_text(HWND dialog, int id) {
-    char buf[MAX_PATH] = "";
-    GetDlgItemTextA(dialog, id, buf, sizeof buf);
-    return buf;
+// How the probe and the tight dialog end.
+enum class HostResult { Ok, Cancel, NotShown };
+
+int exit_code(HostResult r) {
+    return r == HostResult::Ok ? IDOK : r == HostResult::Cancel ? IDCANCEL : -1;
 }
 
 void browse(HWND dialog) {
@@ -70,13 +71,13 @@ void browse(HWND dialog) {
     if (GetOpenFileNameA(&ofn)) SetDlgItemTextA(dialog, IDC_PROBE_NAME, file);
 }
 
-INT_PTR CALLBACK probe_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK probe_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     if (shared_dialog_message(dialog, msg, wp, lp, &probe_help)) return TRUE;
     switch (msg) {
     case WM_INITDIALOG: {
         const ProbeRecord* r = dialog_record<ProbeRecord>(dialog);
-        SetDlgItemTextA(dialog, IDC_PROBE_NAME, r->name.c_str());
-        CheckDlgButton(dialog, IDC_PROBE_CHECKED, r->checked ? BST_CHECKED : BST_UNCHECKED);
+        set_control_text(dialog, IDC_PROBE_NAME, r->name);
+        set_control_checked(dialog, IDC_PROBE_CHECKED, r->checked);
         for (const char* line : probe_lines) {
             SendDlgItemMessageA(dialog, IDC_PROBE_LIST, LB_ADDSTRING, 0,
                                 reinterpret_cast<LPARAM>(line));
@@ -90,13 +91,13 @@ INT_PTR CALLBACK probe_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
         switch (LOWORD(wp)) {
         case IDOK: {
             ProbeRecord* r = dialog_record<ProbeRecord>(dialog);
-            r->name = field_text(dialog, IDC_PROBE_NAME);
-            r->checked = IsDlgButtonChecked(dialog, IDC_PROBE_CHECKED) == BST_CHECKED;
-            EndDialog(dialog, IDOK);
+            r->name = control_text(dialog, IDC_PROBE_NAME, MAX_PATH - 1);
+            r->checked = control_checked(dialog, IDC_PROBE_CHECKED);
+            end_dialog(dialog, HostResult::Ok);
             return TRUE;
         }
         case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
+            end_dialog(dialog, HostResult::Cancel);
             return TRUE;
         case IDC_PROBE_BROWSE:
             browse(dialog);
@@ -109,27 +110,28 @@ INT_PTR CALLBACK probe_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
 
 int run_probe(const char* result_file) {
     ProbeRecord record{"first", true};
-    const INT_PTR result = run_dialog(IDD_PROBE, nullptr, probe_proc, &record);
-    if (result == IDOK) {
+    const HostResult result =
+        run_dialog<HostResult>(IDD_PROBE, nullptr, probe_dialog_proc, &record);
+    if (result == HostResult::Ok) {
         FILE* f = std::fopen(result_file, "wb");
         if (!f) return 254;
         std::fprintf(f, "%s\n%d", record.name.c_str(), record.checked ? 1 : 0);
         std::fclose(f);
     }
-    return static_cast<int>(result);
+    return exit_code(result);
 }
 
-INT_PTR CALLBACK tight_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK tight_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     if (shared_dialog_message(dialog, msg, wp, lp, nullptr)) return TRUE;
     if (msg == WM_INITDIALOG) return TRUE;
     if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
-        EndDialog(dialog, LOWORD(wp));
+        end_dialog(dialog, LOWORD(wp) == IDOK ? HostResult::Ok : HostResult::Cancel);
         return TRUE;
     }
     return FALSE;
 }
 
-INT_PTR CALLBACK ctl3d_live_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK ctl3d_live_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG:
         SetWindowLongPtrA(dialog, DWLP_USER, lp);
@@ -155,7 +157,7 @@ int run_ctl3d_live() {
     Ctl3d c;
     ctl3d_start(c, instance, 1, messages::ctl3d_missing);
     HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROBE), nullptr,
-                                     ctl3d_live_proc, reinterpret_cast<LPARAM>(&c));
+                                     ctl3d_live_dialog_proc, reinterpret_cast<LPARAM>(&c));
     if (!dialog) return 252;
     ShowWindow(dialog, SW_SHOW);
     MSG msg;
@@ -185,24 +187,32 @@ int run_owned(int (*run)(HWND)) {
     return result;
 }
 
+// The exit codes of the program's dialogs, as their tests expect them.
+int exit_code(AboutResult r) { return r == AboutResult::Ok ? IDOK : -1; }
+int exit_code(PreferencesResult r) { return r == PreferencesResult::NotShown ? -1 : 0; }
+int exit_code(IconPropertiesResult r) { return r == IconPropertiesResult::Saved ? IDOK : IDCANCEL; }
+
+int about(HWND owner) { return exit_code(run_about_dialog(owner)); }
+int preferences(HWND owner) { return exit_code(run_preferences_dialog(owner)); }
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::string_view mode = __argc >= 2 ? __argv[1] : "";
-    if (mode == "about") return run_about_dialog(nullptr);
-    if (mode == "about-owned") return run_owned(run_about_dialog);
-    if (mode == "preferences") return run_preferences_dialog(nullptr);
-    if (mode == "preferences-owned") return run_owned(run_preferences_dialog);
+    if (mode == "about") return about(nullptr);
+    if (mode == "about-owned") return run_owned(about);
+    if (mode == "preferences") return preferences(nullptr);
+    if (mode == "preferences-owned") return run_owned(preferences);
     if (mode == "confirm-save-pommick") return run_confirm_save_pommick() ? 1 : 0;
     if (mode == "probe" && __argc == 3) return run_probe(__argv[2]);
     if (mode == "ctl3d-live") return run_ctl3d_live();
     if (mode == "tight")
-        return static_cast<int>(run_dialog(IDD_TIGHT, nullptr, tight_proc, nullptr));
+        return exit_code(run_dialog<HostResult>(IDD_TIGHT, nullptr, tight_dialog_proc, nullptr));
     if (mode == "icon-properties-new" && __argc == 4) {
         int count = std::atoi(__argv[3]);
-        IconProperties fresh;  // letter 0: a new icon
-        fresh.menu = __argv[2];
-        return run_icon_properties_dialog(nullptr, fresh, count).result;
+        IconPropertiesRecord fresh{IconProperties{}, count};  // letter 0: a new icon
+        fresh.icon.menu = __argv[2];
+        return exit_code(run_icon_properties_dialog(nullptr, fresh));
     }
     return 255;
 }

@@ -1,4 +1,4 @@
-#include "menu/appprops_win32.h"
+#include "menu/properties_conversation_win32.h"
 
 #include <dde.h>
 
@@ -14,9 +14,13 @@ namespace vimbrel {
 
 namespace {
 
+// The items a launched program is expected to fetch, one bit each.
 constexpr unsigned pending_description = 4;
 constexpr unsigned pending_working_dir = 2;
 constexpr unsigned pending_icon = 1;
+// The icon is expected only when SetDOSIcon was set at the launch.
+constexpr unsigned pending_without_icon = pending_description | pending_working_dir;
+constexpr unsigned pending_with_icon = pending_without_icon | pending_icon;
 
 // How often the waits look at the started program again while nothing
 // arrives for the window.
@@ -191,7 +195,7 @@ void answer_icon(MenuWindow& w, HWND client, ATOM item) {
 
 }  // namespace
 
-void appprops_on_initiate(MenuWindow& w, HWND client, LPARAM lp) {
+void conversation_on_initiate(MenuWindow& w, HWND client, LPARAM lp) {
     // Config mode answers no one.
     if (w.input.mode != MenuMode::Normal) return;
     const ATOM app = LOWORD(lp), topic = HIWORD(lp);
@@ -218,10 +222,10 @@ void appprops_on_initiate(MenuWindow& w, HWND client, LPARAM lp) {
     c.opened = true;
     c.client = client;
     c.terminated = false;
-    c.pending = w.launch.icon_method != 0 ? 7 : 6;
+    c.pending = w.launch.icon_method != 0 ? pending_with_icon : pending_without_icon;
 }
 
-void appprops_on_request(MenuWindow& w, HWND client, LPARAM lp) {
+void conversation_on_request(MenuWindow& w, HWND client, LPARAM lp) {
     // The low word is the format word; the process of the client window
     // tells who asks.
     const ATOM item = HIWORD(lp);
@@ -260,7 +264,7 @@ void appprops_on_request(MenuWindow& w, HWND client, LPARAM lp) {
     ++c.answered;
 }
 
-void appprops_on_terminate(MenuWindow& w, HWND client) {
+void conversation_on_terminate(MenuWindow& w, HWND client) {
     if (w.input.mode != MenuMode::Normal) return;
     if (w.conversation.opened && client == w.conversation.client) w.conversation.terminated = true;
 }
@@ -284,7 +288,7 @@ void await_started_program(MenuWindow& w) {
     }
 }
 
-void appprops_close_wait(MenuWindow& w) {
+void conversation_close_wait(MenuWindow& w) {
     // Config mode has nobody to wait for.
     if (w.input.mode != MenuMode::Normal) return;
     const Conversation& c = w.conversation;

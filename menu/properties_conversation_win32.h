@@ -18,9 +18,9 @@ constexpr DWORD conversation_wait_ms = 5000;
 
 // The conversation's messages, answered in normal mode only (a request in
 // config mode has its atom released and gets no answer).
-void appprops_on_initiate(MenuWindow& w, HWND client, LPARAM lp);
-void appprops_on_request(MenuWindow& w, HWND client, LPARAM lp);
-void appprops_on_terminate(MenuWindow& w, HWND client);
+void conversation_on_initiate(MenuWindow& w, HWND client, LPARAM lp);
+void conversation_on_request(MenuWindow& w, HWND client, LPARAM lp);
+void conversation_on_terminate(MenuWindow& w, HWND client);
 
 // Right after a successful launch: the started program runs on its own, so
 // the menu answers its initiate while it waits (bounded) for the program to
@@ -31,6 +31,6 @@ void await_started_program(MenuWindow& w);
 // menu window until
 // nothing is pending, the client has ended the conversation or its process,
 // or the wait bound has passed.
-void appprops_close_wait(MenuWindow& w);
+void conversation_close_wait(MenuWindow& w);
 
 }  // namespace vimbrel
