@@ -295,8 +295,8 @@ PommickTripStep after_wait(PommickRoundTrip& t, PommickWaitStep s) {
 // Without a timer the user says when Pommick has gone.
 PommickTripStep wait_for_user(PommickRoundTrip& t) {
     show(nullptr, messages::pommick_icons_gone);
-    return carry_out(t, pommick_gone(t.wait.pommick) ? PommickTripEvent::Gone
-                                                     : PommickTripEvent::Stopped);
+    return carry_out(
+        t, pommick_gone(t.wait.pommick) ? PommickTripEvent::Gone : PommickTripEvent::Stopped);
 }
 
 struct HiddenWait {

@@ -85,20 +85,21 @@ void restart_pommick(const Pommick& p);
 // closed, its end waited for, the files changed, Pommick started again
 // once. The course is decided by advance_pommick_trip (pommick_rules.h).
 // "Started again" is restart_pommick's: only when Pommick ran at the locate
-// and none runs now (one still ending is not waited for). Each way out:
+// and none runs now (one still ending is not waited for). Each way out, its
+// step, the files, and Pommick:
 //
-// | how it ends                              | step    | the files       | Pommick                  |
-// |------------------------------------------|---------|-----------------|--------------------------|
-// | Pommick was not running                  | Rewrite | changed at once | not started              |
-// | Pommick ended                            | Rewrite | changed         | started again at         |
-// |                                          |         |                 | end_pommick_round_trip   |
-// | the close unanswered (no settings        | Ended   | unchanged       | runs on, the user told;  |
-// | window, or the save not answered)        |         |                 | started again at once    |
-// | timed out: the user stopped the wait at  | Ended   | unchanged       | started again at once    |
-// | the question, or said OK without a timer |         |                 |                          |
-// | while it still ran                       |         |                 |                          |
-// | the waiting window destroyed, or the     | Ended   | unchanged       | started again at once    |
-// | thread told to quit during the wait      |         |                 |                          |
+// - Pommick was not running: Rewrite; the files changed at once; nothing
+//   is started.
+// - Pommick ended: Rewrite; the files changed; Pommick started again at
+//   end_pommick_round_trip.
+// - The close unanswered (no settings window, or the save not answered;
+//   the user has been told): Ended; the files unchanged; Pommick runs on
+//   (the restart starts none).
+// - Timed out: the user stopped the wait at the question, or said OK
+//   without a timer while Pommick still ran: Ended; the files unchanged;
+//   Pommick started again at once.
+// - The waiting window destroyed, or the thread told to quit, during the
+//   wait: Ended; the files unchanged; Pommick started again at once.
 //
 // A close that got no answer while Pommick has gone all the same counts as
 // Pommick ended. The restart is the trip's last act and comes once: a

@@ -50,7 +50,7 @@ constexpr int command_buttons[] = {IDOK,
 struct ConfigDialog {
     MenuWindow* window = nullptr;
     PommickRoundTrip round_trip;  // the removal's, from Pommick closed to its restart
-    bool removing = false;     // the removal runs (Pommick closed, waited for)
+    bool removing = false;        // the removal runs (Pommick closed, waited for)
     // While the dialog is rolled up, its place and size as the roll-up made
     // them: the client rectangle is empty then and cannot tell them again.
     bool rolled_known = false;

@@ -19,12 +19,9 @@ TEST(PommickWait, AsksOnlyPastThePatienceWhileItRuns) {
         std::uint32_t waited_ms;
         PommickWaitCheck want;
     } cases[] = {
-        {true, 0, PommickWaitCheck::Gone},
-        {true, 60000, PommickWaitCheck::Gone},
-        {false, 0, PommickWaitCheck::Wait},
-        {false, 9999, PommickWaitCheck::Wait},
-        {false, 10000, PommickWaitCheck::Ask},
-        {false, 0xFFFFFFFFu, PommickWaitCheck::Ask},
+        {true, 0, PommickWaitCheck::Gone},     {true, 60000, PommickWaitCheck::Gone},
+        {false, 0, PommickWaitCheck::Wait},    {false, 9999, PommickWaitCheck::Wait},
+        {false, 10000, PommickWaitCheck::Ask}, {false, 0xFFFFFFFFu, PommickWaitCheck::Ask},
     };
     for (const auto& c : cases)
         EXPECT_EQ(check_pommick_wait(c.gone, c.waited_ms), c.want)
