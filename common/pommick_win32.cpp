@@ -2,6 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include <utility>
+
 #include "common/message_win32.h"
 #include "common/pommick_messages.h"
 #include "common/profile_text.h"
@@ -23,12 +25,10 @@ constexpr DWORD second_start_bound_ms = 10000;
 // Saving writes a whole desktop file, key by key; a Pommick whose thread
 // runs no messages fails at once (SMTO_ABORTIFHUNG).
 constexpr DWORD command_bound_ms = 30000;
-// A Pommick told to end normally goes within a second; after this long the
-// user decides whether to go on waiting.
-constexpr DWORD end_patience_ms = 10000;
-// Timer 1 of the waiting dialog, every 100 ms.
-constexpr UINT_PTR wait_timer = 1;
+// The wait's timer, pommick_wait_timer, ticks this often.
 constexpr UINT wait_interval_ms = 100;
+// The hidden window of a wait without a dialog.
+constexpr char hidden_wait_class[] = "VimbrelSetupWait";
 
 std::string_view file_name_of(std::string_view path) {
     const std::size_t slash = path.rfind('\\');
@@ -162,7 +162,7 @@ PommickAnswer send_commands(HWND owner, const Pommick& p, int second) {
 }
 
 void finish(HWND dialog, PommickWait& w) {
-    KillTimer(dialog, wait_timer);
+    KillTimer(dialog, pommick_wait_timer);
     w.active = false;
 }
 
@@ -209,7 +209,7 @@ PommickWaitStep start_pommick_wait(HWND dialog, PommickWait& w) {
     // Not running at the locate just made: looking again costs a second
     // process snapshot and tells nothing new.
     if (!w.pommick.running || pommick_gone(w.pommick)) return PommickWaitStep::Gone;
-    if (!SetTimer(dialog, wait_timer, wait_interval_ms, nullptr)) {
+    if (!SetTimer(dialog, pommick_wait_timer, wait_interval_ms, nullptr)) {
         show(dialog, messages::pommick_icons_gone);
         return pommick_gone(w.pommick) ? PommickWaitStep::Gone : PommickWaitStep::Stopped;
     }
@@ -221,11 +221,16 @@ PommickWaitStep start_pommick_wait(HWND dialog, PommickWait& w) {
 PommickWaitStep pommick_wait_tick(HWND dialog, PommickWait& w) {
     if (!w.active) return PommickWaitStep::Idle;
     if (w.asking) return PommickWaitStep::Waiting;
-    if (pommick_gone(w.pommick)) {
+    const bool gone = pommick_gone(w.pommick);
+    switch (check_pommick_wait(gone, GetTickCount() - w.since)) {
+    case PommickWaitCheck::Gone:
         finish(dialog, w);
         return PommickWaitStep::Gone;
+    case PommickWaitCheck::Wait:
+        return PommickWaitStep::Waiting;
+    case PommickWaitCheck::Ask:
+        break;
     }
-    if (GetTickCount() - w.since < end_patience_ms) return PommickWaitStep::Waiting;
     w.asking = true;
     const bool go_on = ask(dialog, messages::pommick_still_running);
     w.asking = false;
@@ -249,6 +254,137 @@ void stop_pommick_wait(HWND dialog, PommickWait& w) {
 void restart_pommick(const Pommick& p) {
     if (!p.running || p.path.empty() || locate_pommick().running) return;
     start(p.path, SW_SHOWNORMAL, nullptr);
+}
+
+namespace {
+
+// The trip's next stage, with the restart it calls for.
+PommickTripStep carry_out(PommickRoundTrip& t, PommickTripEvent e) {
+    const PommickTripAnswer a = advance_pommick_trip(t.trip, e);
+    if (a.restart_now) restart_pommick(t.wait.pommick);
+    return a.step;
+}
+
+// The close: Wait when the wait is to begin.
+PommickTripStep close_step(HWND owner, PommickRoundTrip& t, Pommick located) {
+    if (t.trip.stage != PommickTripStage::Idle && t.trip.stage != PommickTripStage::Over)
+        return PommickTripStep::Ignored;
+    t.wait = PommickWait{};
+    t.wait.pommick = std::move(located);
+    if (!t.wait.pommick.running) return carry_out(t, PommickTripEvent::NotRunning);
+    carry_out(t, PommickTripEvent::Located);
+    const bool answered =
+        close_pommick(owner, t.wait.pommick) == PommickAnswer::Done || pommick_gone(t.wait.pommick);
+    return carry_out(t, answered ? PommickTripEvent::Closed : PommickTripEvent::CloseUnanswered);
+}
+
+PommickTripStep after_wait(PommickRoundTrip& t, PommickWaitStep s) {
+    switch (s) {
+    case PommickWaitStep::Gone:
+        return carry_out(t, PommickTripEvent::Gone);
+    case PommickWaitStep::Stopped:
+        return carry_out(t, PommickTripEvent::Stopped);
+    case PommickWaitStep::Waiting:
+        return PommickTripStep::Wait;
+    case PommickWaitStep::Idle:
+        break;
+    }
+    return PommickTripStep::Ignored;
+}
+
+// Without a timer the user says when Pommick has gone.
+PommickTripStep wait_for_user(PommickRoundTrip& t) {
+    show(nullptr, messages::pommick_icons_gone);
+    return carry_out(
+        t, pommick_gone(t.wait.pommick) ? PommickTripEvent::Gone : PommickTripEvent::Stopped);
+}
+
+struct HiddenWait {
+    PommickRoundTrip& trip;
+    PommickTripStep step = PommickTripStep::Wait;
+    bool lost = false;  // the window went while the wait still ran
+};
+
+LRESULT CALLBACK hidden_wait_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* w = reinterpret_cast<HiddenWait*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (msg) {
+    case WM_CLOSE:
+        // Only the wait ends its window: a close from another program would
+        // take the timer along and leave the loop nothing to end it.
+        return 0;
+    case WM_DESTROY:
+        // Gone all the same: the loop is woken to wait as without a timer.
+        if (w && w->step == PommickTripStep::Wait && !w->lost) {
+            w->lost = true;
+            PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+        }
+        break;
+    case WM_TIMER:
+        if (wp != pommick_wait_timer || !w) break;
+        switch (const PommickTripStep step = pommick_round_trip_timer(window, w->trip, wp)) {
+        case PommickTripStep::Rewrite:
+        case PommickTripStep::Ended:
+            w->step = step;
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, msg, wp, lp);
+}
+
+}  // namespace
+
+PommickTripStep begin_pommick_round_trip(HWND window, PommickRoundTrip& t, Pommick located) {
+    const PommickTripStep closed = close_step(window, t, std::move(located));
+    if (closed != PommickTripStep::Wait) return closed;
+    return after_wait(t, start_pommick_wait(window, t.wait));
+}
+
+PommickTripStep pommick_round_trip_timer(HWND window, PommickRoundTrip& t, WPARAM timer) {
+    if (timer != pommick_wait_timer || t.trip.stage != PommickTripStage::Waiting)
+        return PommickTripStep::Ignored;
+    return after_wait(t, pommick_wait_tick(window, t.wait));
+}
+
+void end_pommick_round_trip(PommickRoundTrip& t) { carry_out(t, PommickTripEvent::Rewritten); }
+
+void pommick_round_trip_window_gone(HWND window, PommickRoundTrip& t) {
+    stop_pommick_wait(window, t.wait);
+    carry_out(t, PommickTripEvent::WindowGone);
+}
+
+PommickTripStep close_and_wait_for_pommick(PommickRoundTrip& t, Pommick located) {
+    const PommickTripStep closed = close_step(nullptr, t, std::move(located));
+    if (closed != PommickTripStep::Wait) return closed;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = hidden_wait_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = hidden_wait_class;
+    RegisterClassA(&wc);  // there already from an earlier wait: fine
+    HWND window = CreateWindowExA(0, hidden_wait_class, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    if (!window) return wait_for_user(t);
+    HiddenWait w{t};
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&w));
+    w.step = after_wait(t, start_pommick_wait(window, t.wait));
+    MSG m;
+    while (w.step == PommickTripStep::Wait && !w.lost) {
+        const BOOL got = GetMessageA(&m, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0) PostQuitMessage(static_cast<int>(m.wParam));  // for the caller's loop
+            stop_pommick_wait(window, t.wait);
+            w.step = carry_out(t, PommickTripEvent::Stopped);
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    stop_pommick_wait(window, t.wait);
+    DestroyWindow(window);
+    if (w.lost) return wait_for_user(t);
+    return w.step;
 }
 
 }  // namespace vimbrel

@@ -27,8 +27,6 @@ namespace {
 
 constexpr DialogHelp config_help{help::file, help::menu_configuration, IDC_HELP_BUTTON};
 
-// The wait for Pommick's end runs on this timer of the dialog.
-constexpr UINT_PTR pommick_wait_timer = 1;
 
 // The buttons that start something; the removal's wait disables them all,
 // so that nothing can end the dialog with the removal half done.
@@ -46,8 +44,8 @@ constexpr int command_buttons[] = {IDOK,
 
 struct ConfigDialog {
     MenuWindow* window = nullptr;
-    PommickWait wait;       // the removal's Pommick, kept for its restart
-    bool removing = false;  // the removal waits for Pommick's end
+    PommickRoundTrip round_trip;  // the removal's, from Pommick closed to its restart
+    bool removing = false;        // the removal runs (Pommick closed, waited for)
     // While the dialog is rolled up, its place and size as the roll-up made
     // them: the client rectangle is empty then and cannot tell them again.
     bool rolled_known = false;
@@ -200,7 +198,7 @@ void finish_removal(HWND dialog, ConfigDialog& s) {
             c = remove_menu_settings(vimbrel, pommick, s.window->menu_name);
         }
     }
-    restart_pommick(s.wait.pommick);
+    end_pommick_round_trip(s.round_trip);
     s.removing = false;
     if (c == Change::Failed) {
         if (!told) show(dialog, messages::menu_not_removed);
@@ -210,45 +208,21 @@ void finish_removal(HWND dialog, ConfigDialog& s) {
     end_dialog(dialog, ConfigResult::Removed);
 }
 
+// The round trip's step: the removal goes on, waits, or has ended with
+// nothing changed (Pommick started again) and the dialog goes on as before.
+void removal_step(HWND dialog, ConfigDialog& s, PommickTripStep step) {
+    if (step == PommickTripStep::Rewrite) finish_removal(dialog, s);
+    if (step != PommickTripStep::Ended) return;
+    s.removing = false;
+    enable_buttons(dialog, true);
+}
+
 void remove_menu(HWND dialog, ConfigDialog& s) {
     if (s.removing) return;
     if (show(dialog, messages::remove_menu_question) != IDYES) return;
-    s.wait.pommick = locate_pommick();
-    if (s.wait.pommick.running && close_pommick(dialog, s.wait.pommick) != PommickAnswer::Done &&
-        !pommick_gone(s.wait.pommick))
-        return;  // Pommick got no command and runs on; the user has been told
     s.removing = true;
     enable_buttons(dialog, false);
-    switch (start_pommick_wait(dialog, s.wait)) {
-    case PommickWaitStep::Gone:
-        finish_removal(dialog, s);
-        break;
-    case PommickWaitStep::Stopped:
-    case PommickWaitStep::Idle:
-        restart_pommick(s.wait.pommick);
-        s.removing = false;
-        enable_buttons(dialog, true);
-        break;
-    case PommickWaitStep::Waiting:
-        break;
-    }
-}
-
-void on_timer(HWND dialog, ConfigDialog& s) {
-    switch (pommick_wait_tick(dialog, s.wait)) {
-    case PommickWaitStep::Gone:
-        finish_removal(dialog, s);
-        break;
-    case PommickWaitStep::Stopped:
-        // Nothing has been rewritten; Pommick comes back as it was.
-        restart_pommick(s.wait.pommick);
-        s.removing = false;
-        enable_buttons(dialog, true);
-        break;
-    case PommickWaitStep::Idle:
-    case PommickWaitStep::Waiting:
-        break;
-    }
+    removal_step(dialog, s, begin_pommick_round_trip(dialog, s.round_trip, locate_pommick()));
 }
 
 void on_command(HWND dialog, ConfigDialog& s, int id, int code) {
@@ -313,10 +287,10 @@ INT_PTR CALLBACK config_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
         on_get_min_max_info(dialog, *s, reinterpret_cast<MINMAXINFO*>(lp));
         return TRUE;
     case WM_TIMER:
-        if (wp == pommick_wait_timer) on_timer(dialog, *s);
+        removal_step(dialog, *s, pommick_round_trip_timer(dialog, s->round_trip, wp));
         return TRUE;
     case WM_DESTROY:
-        stop_pommick_wait(dialog, s->wait);
+        pommick_round_trip_window_gone(dialog, s->round_trip);
         return FALSE;
     }
     return FALSE;

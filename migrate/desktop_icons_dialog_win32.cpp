@@ -8,10 +8,12 @@
 #include "common/desktop_icons.h"
 #include "common/dialog_win32.h"
 #include "common/message_win32.h"
+#include "common/pommick_rules.h"
 #include "common/pommick_win32.h"
 #include "common/profile_win32.h"
 #include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
+#include "common/ui_win32.h"
 #include "migrate/help.h"
 #include "migrate/migrate_app_win32.h"
 #include "migrate/migration_dialog_win32.h"
@@ -26,7 +28,6 @@ namespace {
 
 constexpr DialogHelp desktop_icons_help{migrate_help::file, migrate_help::desktop_icons,
                                         IDC_HELP_BUTTON};
-constexpr UINT_PTR pommick_wait_timer = 1;
 // One tab stop lines the executables up.
 constexpr int list_tab_stop = 60;  // dialog units
 
@@ -44,7 +45,7 @@ struct DesktopIconsDialog {
     // One Migrate, from Pommick closed to its restart.
     bool migrating = false;
     std::string menu;
-    PommickWait wait;
+    PommickRoundTrip round_trip;  // with removal: from Pommick closed to its restart
     HCURSOR previous_cursor = nullptr;
 };
 
@@ -71,15 +72,15 @@ bool fill_list(HWND dialog, DesktopIconsDialog& d) {
 }
 
 bool on_init(HWND dialog, DesktopIconsDialog& d) {
-    if (d.vimbrel.read_int(preferences_section, confirm_save_pommick_key, 1) != 0 &&
-        !ask(dialog, migrate_messages::save_pommick_question)) {
+    MessageBoxUi ui(dialog);
+    if (!ask_before_saving_pommick(d.vimbrel, ui, migrate_messages::save_pommick_question)) {
         set_removal(dialog, d, Removal::Unavailable);
     } else {
         const Pommick p = locate_pommick();
         if (p.running) save_pommick_settings(dialog, p);
     }
     if (!fill_list(dialog, d)) {
-        show_string_message(dialog, IDS_NO_DESKTOP, "", MB_ICONEXCLAMATION);
+        show_string_message(dialog, IDS_NO_DESKTOP, "", MessageIcon::Exclamation);
         return false;
     }
     const int stops[] = {list_tab_stop};
@@ -105,8 +106,7 @@ void migrate_selected(HWND dialog, DesktopIconsDialog& d) {
         if (!held_or_told(dialog, menus, g_migrate.error_caption.c_str()) ||
             !held_or_told(dialog, desktop, g_migrate.error_caption.c_str())) {
             end_migrate(d);
-            if (remove) restart_pommick(d.wait.pommick);
-            d.wait = PommickWait{};
+            if (remove) end_pommick_round_trip(d.round_trip);
             return;
         }
         MenuWalk walk{d.menu, std::nullopt};
@@ -118,7 +118,7 @@ void migrate_selected(HWND dialog, DesktopIconsDialog& d) {
             set_control_text(dialog, IDC_DI_STATUS, "Now migrating " + icon.program);
             const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon);
             if (added.change == Change::None) {
-                show_string_message(dialog, IDS_MENU_FULL, d.menu, MB_ICONSTOP);
+                show_string_message(dialog, IDS_MENU_FULL, d.menu, MessageIcon::Stop);
                 break;
             }
             if (added.change == Change::Failed ||
@@ -133,12 +133,18 @@ void migrate_selected(HWND dialog, DesktopIconsDialog& d) {
     end_migrate(d);
     SetFocus(GetDlgItem(dialog, IDCANCEL));
     if (!remove) return;
-    restart_pommick(d.wait.pommick);
-    d.wait = PommickWait{};
+    end_pommick_round_trip(d.round_trip);
     if (!fill_list(dialog, d)) {
         show(dialog, migrate_messages::all_migrated);
         end_dialog(dialog, MigrationResult::Closed);
     }
+}
+
+// The round trip's step: the walk, the wait, or the end with nothing
+// written (Pommick has been started again).
+void migration_step(HWND dialog, DesktopIconsDialog& d, PommickTripStep step) {
+    if (step == PommickTripStep::Rewrite) migrate_selected(dialog, d);
+    if (step == PommickTripStep::Ended) end_migrate(d);
 }
 
 void migrate(HWND dialog, DesktopIconsDialog& d) {
@@ -155,43 +161,7 @@ void migrate(HWND dialog, DesktopIconsDialog& d) {
         migrate_selected(dialog, d);
         return;
     }
-    d.wait.pommick = locate_pommick();
-    if (d.wait.pommick.running && close_pommick(dialog, d.wait.pommick) != PommickAnswer::Done &&
-        !pommick_gone(d.wait.pommick)) {
-        d.wait = PommickWait{};  // Pommick runs on untouched; the user has been told
-        end_migrate(d);
-        return;
-    }
-    switch (start_pommick_wait(dialog, d.wait)) {
-    case PommickWaitStep::Gone:
-        migrate_selected(dialog, d);
-        break;
-    case PommickWaitStep::Stopped:
-    case PommickWaitStep::Idle:
-        restart_pommick(d.wait.pommick);
-        d.wait = PommickWait{};
-        end_migrate(d);
-        break;
-    case PommickWaitStep::Waiting:
-        break;
-    }
-}
-
-void on_timer(HWND dialog, DesktopIconsDialog& d) {
-    switch (pommick_wait_tick(dialog, d.wait)) {
-    case PommickWaitStep::Gone:
-        migrate_selected(dialog, d);
-        break;
-    case PommickWaitStep::Stopped:
-        // Nothing written; Pommick comes back as it was.
-        restart_pommick(d.wait.pommick);
-        d.wait = PommickWait{};
-        end_migrate(d);
-        break;
-    case PommickWaitStep::Idle:
-    case PommickWaitStep::Waiting:
-        break;
-    }
+    migration_step(dialog, d, begin_pommick_round_trip(dialog, d.round_trip, locate_pommick()));
 }
 
 void on_command(HWND dialog, DesktopIconsDialog& d, WORD id, WORD code) {
@@ -245,7 +215,7 @@ INT_PTR CALLBACK desktop_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPA
         return TRUE;
     case WM_TIMER:
         if (wp != pommick_wait_timer) return FALSE;
-        on_timer(dialog, *d);
+        migration_step(dialog, *d, pommick_round_trip_timer(dialog, d->round_trip, wp));
         return TRUE;
     case WM_SETCURSOR:
         if (!d->migrating) return FALSE;
@@ -253,7 +223,7 @@ INT_PTR CALLBACK desktop_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPA
         SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
         return TRUE;
     case WM_DESTROY:
-        stop_pommick_wait(dialog, d->wait);
+        pommick_round_trip_window_gone(dialog, d->round_trip);
         return FALSE;
     }
     return FALSE;

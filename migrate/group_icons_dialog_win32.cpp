@@ -87,7 +87,7 @@ void migrate(HWND dialog, GroupIconsDialog& d) {
         set_control_text(dialog, IDC_GI_STATUS, "Now migrating " + item.caption);
         const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon_of_group_item(item));
         if (added.change == Change::None) {
-            show_string_message(dialog, IDS_MENU_FULL, menu, MB_ICONSTOP);
+            show_string_message(dialog, IDS_MENU_FULL, menu, MessageIcon::Stop);
             break;
         }
         if (added.change == Change::Failed) {

@@ -16,8 +16,7 @@ namespace vimbrel {
 bool fill_menu_combo(HWND dialog, int combo, Profile& vimbrel) {
     const std::vector<std::string> names = read_menu_names(vimbrel);
     if (names.empty()) {
-        MessageBoxA(dialog, migrate_string(IDS_NO_MENUS).c_str(), g_migrate.error_caption.c_str(),
-                    MB_ICONEXCLAMATION);
+        show_string_message(dialog, IDS_NO_MENUS, "", MessageIcon::Exclamation);
         return false;
     }
     for (const std::string& name : names)
@@ -48,10 +47,9 @@ bool menu_window_open(std::string_view menu) {
     return FindWindowA(menu_window_class, menu_window_title(menu).c_str()) != nullptr;
 }
 
-void show_string_message(HWND owner, int id, std::string_view name, UINT style) {
+void show_string_message(HWND owner, int id, std::string_view name, MessageIcon icon) {
     const std::string text = fill_message(migrate_string(id), name);
-    const SettingsLockPause pause;  // no program waits while the user reads
-    MessageBoxA(owner, text.c_str(), g_migrate.error_caption.c_str(), style);
+    show(owner, Message{text.c_str(), g_migrate.error_caption.c_str(), {.icon = icon}});
 }
 
 bool fill_group_combo(HWND dialog, int combo) {

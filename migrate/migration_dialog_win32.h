@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/message.h"
 #include "common/profile.h"
 
 namespace vimbrel {
@@ -25,9 +26,9 @@ void show_room_text(HWND dialog, int status, Profile& vimbrel, std::string_view 
 // Whether the menu's window is on the screen.
 bool menu_window_open(std::string_view menu);
 
-// String `id` of the table with the name filled in, in a box with the error
-// caption.
-void show_string_message(HWND owner, int id, std::string_view name, UINT style);
+// String `id` of the table with the name filled in, shown as a message with
+// the error caption.
+void show_string_message(HWND owner, int id, std::string_view name, MessageIcon icon);
 
 // Fills the combo box with Program Manager's groups and selects the first.
 // False when the dialog must end, with the message told.

@@ -11,10 +11,12 @@
 #include "common/icon_file_win32.h"
 #include "common/icon_source_rule_win32.h"
 #include "common/message_win32.h"
+#include "common/pommick_rules.h"
 #include "common/pommick_win32.h"
 #include "common/profile_win32.h"
 #include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
+#include "common/ui_win32.h"
 #include "migrate/group_text.h"
 #include "migrate/help.h"
 #include "migrate/location_picker_win32.h"
@@ -30,7 +32,6 @@ namespace vimbrel {
 namespace {
 
 constexpr DialogHelp new_menu_help{migrate_help::file, migrate_help::new_menu, IDC_HELP_BUTTON};
-constexpr UINT_PTR pommick_wait_timer = 1;
 // The icon file field holds what a reader's 255-byte buffer takes.
 constexpr int icon_file_max = 254;
 
@@ -46,7 +47,7 @@ struct NewMenuDialog {
     bool migrating = false;
     std::string name;
     POINT point{};
-    PommickWait wait;
+    PommickRoundTrip round_trip;  // from Pommick closed to its restart
     HCURSOR previous_cursor = nullptr;
 };
 
@@ -85,8 +86,8 @@ void check_direction(HWND dialog, NewMenuDialog& d, int id) {
 }
 
 bool on_init(HWND dialog, NewMenuDialog& d) {
-    if (d.vimbrel.read_int(preferences_section, confirm_save_pommick_key, 1) != 0 &&
-        !ask(dialog, migrate_messages::new_menu_question))
+    MessageBoxUi ui(dialog);
+    if (!ask_before_saving_pommick(d.vimbrel, ui, migrate_messages::new_menu_question))
         return false;
     if (!fill_group_combo(dialog, IDC_NM_GROUP)) return false;
     SendDlgItemMessageA(dialog, IDC_NM_NAME, EM_LIMITTEXT, menu_name_max, 0);
@@ -106,8 +107,7 @@ void set_busy(HWND dialog, NewMenuDialog& d, bool busy) {
 // After the migration, or when it stopped before writing: Pommick back, the
 // dialog ready for the next group.
 void end_migration(HWND dialog, NewMenuDialog& d, bool reset) {
-    restart_pommick(d.wait.pommick);
-    d.wait = PommickWait{};
+    end_pommick_round_trip(d.round_trip);
     if (reset) {
         set_control_text(dialog, IDC_NM_NAME, "");
         check_direction(dialog, d, IDC_EXPAND_LEFT);
@@ -127,7 +127,7 @@ void add_group_items(HWND dialog, NewMenuDialog& d, const std::string& reply) {
         const GroupItem item = parse_item_line(line, file_exists);
         const NewIcon added = add_icon_to_menu(d.vimbrel, walk, icon_of_group_item(item));
         if (added.change == Change::None) {
-            show_string_message(dialog, IDS_MENU_FULL, d.name, MB_ICONSTOP);
+            show_string_message(dialog, IDS_MENU_FULL, d.name, MessageIcon::Stop);
             return;
         }
         if (added.change == Change::Failed) {
@@ -170,6 +170,14 @@ void write_new_menu_now(HWND dialog, NewMenuDialog& d) {
     end_migration(dialog, d, true);
 }
 
+// The round trip's step: the writes, the wait (Migrate greyed), or the end
+// with nothing written (Pommick has been started again).
+void migration_step(HWND dialog, NewMenuDialog& d, PommickTripStep step) {
+    if (step == PommickTripStep::Rewrite) write_new_menu_now(dialog, d);
+    if (step == PommickTripStep::Wait) set_busy(dialog, d, true);
+    if (step == PommickTripStep::Ended) end_migration(dialog, d, false);
+}
+
 const Message* name_refused(MigratedMenuName answer) {
     switch (answer) {
     case MigratedMenuName::Free:
@@ -199,41 +207,7 @@ void migrate(HWND dialog, NewMenuDialog& d) {
     // dialog has to wait for Pommick (without a wait the whole migration
     // runs before the dialog is drawn again).
     d.migrating = true;
-    d.wait.pommick = locate_pommick();
-    if (d.wait.pommick.running && close_pommick(dialog, d.wait.pommick) != PommickAnswer::Done &&
-        !pommick_gone(d.wait.pommick)) {
-        // Pommick got no command and runs on (the user has been told):
-        // nothing may be rewritten.
-        d.wait.pommick.running = false;
-        end_migration(dialog, d, false);
-        return;
-    }
-    switch (start_pommick_wait(dialog, d.wait)) {
-    case PommickWaitStep::Gone:
-        write_new_menu_now(dialog, d);
-        break;
-    case PommickWaitStep::Stopped:
-    case PommickWaitStep::Idle:
-        end_migration(dialog, d, false);
-        break;
-    case PommickWaitStep::Waiting:
-        set_busy(dialog, d, true);
-        break;
-    }
-}
-
-void on_timer(HWND dialog, NewMenuDialog& d) {
-    switch (pommick_wait_tick(dialog, d.wait)) {
-    case PommickWaitStep::Gone:
-        write_new_menu_now(dialog, d);
-        break;
-    case PommickWaitStep::Stopped:
-        end_migration(dialog, d, false);  // nothing rewritten; Pommick comes back
-        break;
-    case PommickWaitStep::Idle:
-    case PommickWaitStep::Waiting:
-        break;
-    }
+    migration_step(dialog, d, begin_pommick_round_trip(dialog, d.round_trip, locate_pommick()));
 }
 
 void on_command(HWND dialog, NewMenuDialog& d, WORD id, WORD code) {
@@ -291,7 +265,7 @@ INT_PTR CALLBACK new_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
         return TRUE;
     case WM_TIMER:
         if (wp != pommick_wait_timer) return FALSE;
-        on_timer(dialog, *d);
+        migration_step(dialog, *d, pommick_round_trip_timer(dialog, d->round_trip, wp));
         return TRUE;
     case WM_SETCURSOR:
         // The wait cursor stays while the dialog waits for Pommick.
@@ -301,7 +275,7 @@ INT_PTR CALLBACK new_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
         return TRUE;
     case WM_DESTROY:
         d->ending = true;
-        stop_pommick_wait(dialog, d->wait);
+        pommick_round_trip_window_gone(dialog, d->round_trip);
         return FALSE;
     }
     return FALSE;

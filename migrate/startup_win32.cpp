@@ -8,9 +8,7 @@
 
 #include "common/ctl3d_win32.h"
 #include "common/message_win32.h"
-#include "common/profile.h"
 #include "common/profile_scan_win32.h"
-#include "common/section_view.h"
 #include "common/settings_names.h"
 #include "migrate/main_dialog_win32.h"
 #include "migrate/messages.h"
@@ -60,8 +58,7 @@ int run(HINSTANCE instance) {
 
     // "Use3D" is on unless switched off, unlike the menu program's default.
     // Read under the settings file's lock, as every read is.
-    const int use3d = SectionView(read_profile_section(vimbrel_ini, preferences_section))
-                          .integer(use_3d_key, 1);
+    const int use3d = ScanProfile(vimbrel_ini).read_int(preferences_section, use_3d_key, 1);
     ctl3d_start(g_migrate.ctl3d, instance, use3d, migrate_messages::ctl3d_missing);
 
     g_migrate.main_dialog = create_main_dialog(instance);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/pommick_rules.h"
 #include "common/settings_names.h"
 #include "menu/messages.h"
 
@@ -88,8 +89,7 @@ Change write_preferences(Profile& p, const Preferences& r) {
 }
 
 bool confirm_save_pommick(Profile& p, Ui& ui) {
-    if (p.read_int(preferences_section, confirm_save_pommick_key, 1) == 0) return true;
-    return ui.ask(messages::save_pommick_confirmation);
+    return ask_before_saving_pommick(p, ui, messages::save_pommick_confirmation);
 }
 
 }  // namespace vimbrel

@@ -59,8 +59,8 @@ int stored_set_dos_icon(const Preferences& r);
 // write_int_key; stops at the first write that the file does not take.
 [[nodiscard]] Change write_preferences(Profile& p, const Preferences& r);
 
-// Asked before Pommick is made to save its settings: true without asking
-// when "ConfirmSavePommick" is 0, else the user's answer.
+// The menu program's question before Pommick is made to save its settings,
+// asked as ask_before_saving_pommick (common/pommick_rules.h) decides.
 bool confirm_save_pommick(Profile& p, Ui& ui);
 
 }  // namespace vimbrel

@@ -862,6 +862,46 @@ TEST_F(Migrations, DesktopIconsDeclinedSaveGreysTheRemoval) {
     EXPECT_EQ(check_state(d, IDC_DI_REMOVE), BST_INDETERMINATE);
 }
 
+// The utility is closed while it waits for Pommick's end (its main dialog
+// takes the migration dialog along): nothing is rewritten, and the Pommick
+// it closed is started again rather than left closed.
+TEST_F(Migrations, DesktopIconsDialogGoneDuringTheWaitRewritesNothingAndBringsPommickBack) {
+    write_settings(menu_list({"Tools"}) + menu_section("Tools", "AB"));
+    ASSERT_TRUE(write_file(pommick_ini_path(), pommick_text(seven_icons())));
+    Process pommick = start_program("POMMICK.EXE");
+    ASSERT_TRUE(expect_until([&] { return pommick_up(pommick.pid()); }, "Pommick running"));
+    // A second POMMICK.EXE that ends only when told: the wait goes on
+    // after the real one has ended.
+    const std::string dir = fresh_dir("slow");
+    const std::string flag = dir + "\\end";
+    const Peer slow = make_peer(dir, "POMMICK", "waitfile " + flag + " 60000\r\n");
+    Process slow_process = start_process(slow.exe(), in_quotes(slow.exe()));
+    ASSERT_TRUE(slow_process);
+    HWND d = open(IDC_FROM_DESKTOP, desktop_caption);
+    ASSERT_TRUE(d);
+    const std::string menus = read_file(vimbrel_ini_path()).value_or("");
+    const std::string desktop = read_file(pommick_ini_path()).value_or("");
+    ASSERT_TRUE(click_button(d, IDC_DI_REMOVE));
+    ASSERT_TRUE(click_line(d, IDC_DI_ICONS, 1));  // Two
+    ASSERT_TRUE(click_button(d, IDOK));
+    EXPECT_TRUE(pommick.wait_exit().has_value()) << "Pommick was not closed";
+    // Some seconds on the wait asks; meanwhile the last POMMICK.EXE ends.
+    HWND question = nullptr;
+    ASSERT_TRUE(expect_until([&] { return (question = find_box("Vimbrel")) != nullptr; },
+                             "the question whether to go on waiting", [] { return std::string(); },
+                             default_timeout_ms * 2));
+    EXPECT_EQ(read_message_box(question).text,
+              "Pommick has not ended yet.\n\nClick OK to go on waiting for it, or Cancel to stop; "
+              "POMMICK.INI is then left as it is.");
+    ASSERT_TRUE(write_file(flag, "x"));
+    EXPECT_TRUE(slow_process.wait_exit().has_value());
+    PostMessageA(main_, WM_CLOSE, 0, 0);
+    expect_exit_code(utility_, 0);
+    EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), menus);
+    EXPECT_EQ(read_file(pommick_ini_path()).value_or(""), desktop);
+    EXPECT_TRUE(restarted_pommick(slow_process.pid()));
+}
+
 TEST_F(Migrations, DesktopWithOnlyMenuIconsHasNothingToMigrate) {
     write_settings(menu_list({"Tools"}) + menu_section("Tools", ""));
     ASSERT_TRUE(
