@@ -1,5 +1,7 @@
 #include "common/message_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include "common/settings_lock_win32.h"
 
 namespace vimbrel {
@@ -49,7 +51,7 @@ UINT message_box_style(const MessageStyle& s) {
 // Windows, makes the activation an active one.
 thread_local bool taking_foreground = false;
 
-LRESULT CALLBACK box_activation(int code, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK box_activation(int code, WPARAM wp, LPARAM lp) noexcept try {
     if (code == HCBT_ACTIVATE && !taking_foreground) {
         HWND box = reinterpret_cast<HWND>(wp);
         char cls[8] = "";
@@ -62,6 +64,8 @@ LRESULT CALLBACK box_activation(int code, WPARAM wp, LPARAM lp) {
         }
     }
     return CallNextHookEx(nullptr, code, wp, lp);
+} catch (...) {
+    return hook_failed(code, wp, lp);
 }
 
 }  // namespace

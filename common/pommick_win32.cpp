@@ -1,5 +1,7 @@
 #include "common/pommick_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <tlhelp32.h>
 
 #include <utility>
@@ -305,7 +307,7 @@ struct HiddenWait {
     bool lost = false;  // the window went while the wait still ran
 };
 
-LRESULT CALLBACK hidden_wait_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK hidden_wait_window_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     auto* w = reinterpret_cast<HiddenWait*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (msg) {
     case WM_CLOSE:
@@ -332,6 +334,8 @@ LRESULT CALLBACK hidden_wait_proc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     return DefWindowProcA(window, msg, wp, lp);
+} catch (...) {
+    return window_message_failed(window, msg, wp, lp);
 }
 
 }  // namespace
@@ -359,7 +363,7 @@ PommickTripStep close_and_wait_for_pommick(PommickRoundTrip& t, Pommick located)
     const PommickTripStep closed = close_step(nullptr, t, std::move(located));
     if (closed != PommickTripStep::Wait) return closed;
     WNDCLASSA wc{};
-    wc.lpfnWndProc = hidden_wait_proc;
+    wc.lpfnWndProc = hidden_wait_window_proc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = hidden_wait_class;
     RegisterClassA(&wc);  // there already from an earlier wait: fine

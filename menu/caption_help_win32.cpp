@@ -1,5 +1,7 @@
 #include "menu/caption_help_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <string>
 
 #include "common/menu_settings.h"
@@ -56,7 +58,7 @@ void paint_label(HWND label) {
     EndPaint(label, &ps);
 }
 
-LRESULT CALLBACK label_window_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK label_window_proc(HWND label, UINT message, WPARAM wparam, LPARAM lparam) noexcept try {
     switch (message) {
     case WM_CREATE: {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
@@ -84,6 +86,8 @@ LRESULT CALLBACK label_window_proc(HWND label, UINT message, WPARAM wparam, LPAR
         break;
     }
     return DefWindowProcA(label, message, wparam, lparam);
+} catch (...) {
+    return window_message_failed(label, message, wparam, lparam);
 }
 
 void register_label_class() {

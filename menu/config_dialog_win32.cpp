@@ -3,6 +3,8 @@
 // carried out on the menu window, Pommick and the other dialogs.
 #include "menu/config_dialog_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include "common/dialog_win32.h"
 #include "common/message_win32.h"
 #include "common/pommick_win32.h"
@@ -257,7 +259,7 @@ void on_command(HWND dialog, ConfigDialog& s, int id, int code) {
     }
 }
 
-INT_PTR CALLBACK config_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK config_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &config_help)) return TRUE;
     ConfigDialog* s = dialog_record<ConfigDialog>(dialog);
     if (!s) return FALSE;
@@ -294,6 +296,8 @@ INT_PTR CALLBACK config_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
         return FALSE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

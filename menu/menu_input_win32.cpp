@@ -1,5 +1,7 @@
 #include "menu/menu_input_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <shellapi.h>
 
 #include <cstdint>
@@ -45,7 +47,7 @@ LPARAM lparam_of(POINT p) {
                       static_cast<WORD>(static_cast<short>(p.y)));
 }
 
-LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) noexcept try {
     if (code == HC_ACTION && g_hook_window) {
         const auto* m = reinterpret_cast<const MSLLHOOKSTRUCT*>(lp);
         const MenuWindow* w = menu_window_of(g_hook_window);
@@ -79,6 +81,8 @@ LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) {
         }
     }
     return CallNextHookEx(nullptr, code, wp, lp);
+} catch (...) {
+    return hook_failed(code, wp, lp);
 }
 
 void install_hook(HWND hwnd) {

@@ -4,6 +4,8 @@
 // arithmetic are in the portable core.
 #include "menu/menu_window_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <dde.h>
 #include <shellapi.h>
 #include <windowsx.h>
@@ -164,7 +166,7 @@ bool register_menu_class(HINSTANCE instance) {
     return RegisterClassA(&wc) != 0;
 }
 
-LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (msg == WM_NCCREATE) return on_nc_create(hwnd, reinterpret_cast<CREATESTRUCTA*>(lp), wp, lp);
     MenuWindow* w = menu_window_of(hwnd);
     if (!w) return DefWindowProcA(hwnd, msg, wp, lp);
@@ -245,6 +247,8 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
+} catch (...) {
+    return window_message_failed(hwnd, msg, wp, lp);
 }
 
 }  // namespace vimbrel

@@ -26,6 +26,6 @@ struct MenuStart {
 // Registers the class "Vimbrel"; false when it cannot be registered.
 bool register_menu_class(HINSTANCE instance);
 
-LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
 
 }  // namespace vimbrel

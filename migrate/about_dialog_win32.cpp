@@ -1,6 +1,8 @@
 // The About box: closed by its OK button only (Esc, the Cancel command, does
 // nothing here).
 #include "common/dialog_win32.h"
+
+#include "common/callback_guard_win32.h"
 #include "migrate/main_dialog_win32.h"
 #include "resources/vlmigrat/resource.h"
 
@@ -8,7 +10,7 @@ namespace vimbrel {
 
 namespace {
 
-INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, nullptr)) return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
@@ -19,6 +21,8 @@ INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) 
         return TRUE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

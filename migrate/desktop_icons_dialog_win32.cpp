@@ -2,6 +2,8 @@
 // exists, and on request off the desktop.
 #include <windows.h>
 
+#include "common/callback_guard_win32.h"
+
 #include <string>
 #include <vector>
 
@@ -202,7 +204,7 @@ void on_command(HWND dialog, DesktopIconsDialog& d, WORD id, WORD code) {
     }
 }
 
-INT_PTR CALLBACK desktop_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK desktop_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &desktop_icons_help)) return TRUE;
     DesktopIconsDialog* d = dialog_record<DesktopIconsDialog>(dialog);
     if (!d) return FALSE;
@@ -227,6 +229,8 @@ INT_PTR CALLBACK desktop_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPA
         return FALSE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

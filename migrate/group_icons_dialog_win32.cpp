@@ -2,6 +2,8 @@
 // that exists.
 #include <windows.h>
 
+#include "common/callback_guard_win32.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,7 +131,7 @@ void on_command(HWND dialog, GroupIconsDialog& d, WORD id, WORD code) {
     }
 }
 
-INT_PTR CALLBACK group_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK group_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &group_icons_help)) return TRUE;
     GroupIconsDialog* d = dialog_record<GroupIconsDialog>(dialog);
     if (!d) return FALSE;
@@ -142,6 +144,8 @@ INT_PTR CALLBACK group_icons_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARA
         return TRUE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

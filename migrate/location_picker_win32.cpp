@@ -1,5 +1,7 @@
 #include "migrate/location_picker_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <windowsx.h>
 
 #include "common/dialog_win32.h"
@@ -32,7 +34,7 @@ struct LocationPickerDialog {
 HHOOK g_hook = nullptr;
 HWND g_picker = nullptr;
 
-LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) noexcept try {
     if (code == HC_ACTION && g_picker && wp == WM_LBUTTONDOWN && IsWindowEnabled(g_picker)) {
         const auto* m = reinterpret_cast<const MSLLHOOKSTRUCT*>(lp);
         RECT r;
@@ -43,6 +45,8 @@ LRESULT CALLBACK mouse_hook(int code, WPARAM wp, LPARAM lp) {
         }
     }
     return CallNextHookEx(nullptr, code, wp, lp);
+} catch (...) {
+    return hook_failed(code, wp, lp);
 }
 
 void set_point(HWND dialog, LocationPickerDialog& p, POINT screen) {
@@ -83,7 +87,7 @@ void on_press(HWND dialog, LocationPickerDialog& p, WPARAM wp, LPARAM lp) {
     set_point(dialog, p, at);
 }
 
-INT_PTR CALLBACK location_picker_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK location_picker_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &picker_help)) return TRUE;
     LocationPickerDialog* p = dialog_record<LocationPickerDialog>(dialog);
     if (!p) return FALSE;
@@ -114,6 +118,8 @@ INT_PTR CALLBACK location_picker_dialog_proc(HWND dialog, UINT msg, WPARAM wp, L
         return TRUE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "migrate/main_dialog_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include "common/ctl3d_win32.h"
 #include "common/dialog_win32.h"
 #include "common/help_win32.h"
@@ -81,7 +83,7 @@ INT_PTR on_command(HWND dialog, WPARAM wp) {
     return FALSE;
 }
 
-INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     // F1 (WM_HELP on Win32) and the Help button.
     if (shared_dialog_message(dialog, msg, wp, lp, &main_help)) return TRUE;
     switch (msg) {
@@ -114,6 +116,8 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
         return FALSE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // its own desktop icon, at a point the user picks on the screen.
 #include <windows.h>
 
+#include "common/callback_guard_win32.h"
+
 #include <algorithm>
 #include <string>
 
@@ -249,7 +251,7 @@ void on_command(HWND dialog, NewMenuDialog& d, WORD id, WORD code) {
     }
 }
 
-INT_PTR CALLBACK new_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK new_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &new_menu_help)) return TRUE;
     NewMenuDialog* d = dialog_record<NewMenuDialog>(dialog);
     if (!d) return FALSE;
@@ -279,6 +281,8 @@ INT_PTR CALLBACK new_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
         return FALSE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "migrate/progman_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <process.h>
 
 #include <cstring>
@@ -27,8 +29,10 @@ HSZ make_string(DWORD dde, const char* text) {
 
 // The rounds make synchronous requests only: the callback is never asked for
 // anything it could answer.
-HDDEDATA CALLBACK no_answers(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
+HDDEDATA CALLBACK no_answers(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) noexcept try {
     return nullptr;
+} catch (...) {
+    return dde_callback_failed();
 }
 
 DWORD start_ddeml() {

@@ -2,6 +2,8 @@
 // that the Program Manager conversation uses, and their shut-down in order.
 #include <windows.h>
 
+#include "common/callback_guard_win32.h"
+
 #include <ddeml.h>
 
 #include <string>
@@ -29,8 +31,10 @@ namespace {
 
 // The utility makes synchronous requests only: its callback is never asked
 // for anything it could answer.
-HDDEDATA CALLBACK dde_callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
+HDDEDATA CALLBACK dde_callback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) noexcept try {
     return nullptr;
+} catch (...) {
+    return dde_callback_failed();
 }
 
 }  // namespace

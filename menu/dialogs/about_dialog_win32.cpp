@@ -1,5 +1,7 @@
 #include "menu/dialogs/about_dialog_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include "common/dialog_win32.h"
 #include "menu/screen_win32.h"
 #include "resources/vimbrel/resource.h"
@@ -8,7 +10,7 @@ namespace vimbrel {
 
 namespace {
 
-INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, nullptr)) return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
@@ -20,6 +22,8 @@ INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) 
         return TRUE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

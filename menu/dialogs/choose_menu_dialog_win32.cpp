@@ -1,5 +1,7 @@
 #include "menu/dialogs/choose_menu_dialog_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <string>
 #include <vector>
 
@@ -48,7 +50,7 @@ bool take_selection(HWND dialog, ChooseMenu& record) {
     return true;
 }
 
-INT_PTR CALLBACK choose_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK choose_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &choose_menu_help)) return TRUE;
     ChooseMenu* record = dialog_record<ChooseMenu>(dialog);
     switch (msg) {
@@ -70,6 +72,8 @@ INT_PTR CALLBACK choose_menu_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARA
         break;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "menu/dialogs/icon_properties_dialog_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <string>
 #include <utility>
 
@@ -256,7 +258,7 @@ bool on_command(HWND dialog, IconPropertiesDialog& s, int id, int code) {
     return false;
 }
 
-INT_PTR CALLBACK icon_properties_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK icon_properties_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &properties_help)) return TRUE;
     IconPropertiesDialog* s = dialog_record<IconPropertiesDialog>(dialog);
     if (!s) return FALSE;
@@ -275,6 +277,8 @@ INT_PTR CALLBACK icon_properties_dialog_proc(HWND dialog, UINT msg, WPARAM wp, L
         return FALSE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "menu/dialogs/preferences_dialog_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <string>
 
 #include "common/dialog_win32.h"
@@ -101,7 +103,7 @@ void on_ok(HWND dialog, PreferencesDialog& d) {
     end_dialog(dialog, PreferencesResult::Saved);
 }
 
-INT_PTR CALLBACK preferences_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK preferences_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &preferences_help)) return TRUE;
     PreferencesDialog* d = dialog_record<PreferencesDialog>(dialog);
     switch (msg) {
@@ -131,6 +133,8 @@ INT_PTR CALLBACK preferences_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARA
         return FALSE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "menu/dialogs/setup_dialog_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include <algorithm>
 #include <string>
 
@@ -132,7 +134,7 @@ void on_ok(HWND dialog, SetupDialog& d) {
     end_dialog(dialog, SetupResult::Ok);
 }
 
-INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &setup_help)) return TRUE;
     SetupDialog* d = dialog_record<SetupDialog>(dialog);
     if (!d) return FALSE;
@@ -174,6 +176,8 @@ INT_PTR CALLBACK setup_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) 
     }
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "menu/dialogs/welcome_dialog_win32.h"
 
+#include "common/callback_guard_win32.h"
+
 #include "common/dialog_win32.h"
 #include "menu/dialogs/about_dialog_win32.h"
 #include "menu/help.h"
@@ -11,7 +13,7 @@ namespace {
 
 constexpr DialogHelp welcome_help{help::file, help::welcome, IDC_HELP_BUTTON};
 
-INT_PTR CALLBACK welcome_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR CALLBACK welcome_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     if (shared_dialog_message(dialog, msg, wp, lp, &welcome_help)) return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
@@ -31,6 +33,8 @@ INT_PTR CALLBACK welcome_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp
         return FALSE;
     }
     return FALSE;
+} catch (...) {
+    return dialog_message_failed();
 }
 
 }  // namespace

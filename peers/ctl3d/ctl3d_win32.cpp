@@ -16,6 +16,8 @@
 // program has unregistered and nothing is left subclassed or hooked.
 #include <windows.h>
 
+#include "common/callback_guard_win32.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -176,7 +178,7 @@ LRESULT forward_and_forget(HWND hwnd, WNDPROC original, UINT msg, WPARAM wp, LPA
     return CallWindowProcA(original, hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     Subclassed copy;
     const Subclassed* s = entry_of(hwnd, copy);
     if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
@@ -202,9 +204,11 @@ LRESULT CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return forward_and_forget(hwnd, original, msg, wp, lp);
     }
     return CallWindowProcA(original, hwnd, msg, wp, lp);
+} catch (...) {
+    return vimbrel::window_message_failed(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK framed_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK framed_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept try {
     Subclassed copy;
     const Subclassed* s = entry_of(hwnd, copy);
     if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
@@ -224,6 +228,8 @@ LRESULT CALLBACK framed_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return forward_and_forget(hwnd, original, msg, wp, lp);
     }
     return CallWindowProcA(original, hwnd, msg, wp, lp);
+} catch (...) {
+    return vimbrel::window_message_failed(hwnd, msg, wp, lp);
 }
 
 void subclass(HWND hwnd, Kind kind, bool border_moved) {
@@ -249,7 +255,7 @@ bool class_is(HWND hwnd, const char* name) {
     return lstrcmpiA(cls, name) == 0;
 }
 
-LRESULT CALLBACK cbt_hook(int code, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK cbt_hook(int code, WPARAM wp, LPARAM lp) noexcept try {
     if (code == HCBT_CREATEWND) {
         HWND hwnd = reinterpret_cast<HWND>(wp);
         CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lp)->lpcs;
@@ -271,6 +277,8 @@ LRESULT CALLBACK cbt_hook(int code, WPARAM wp, LPARAM lp) {
         }
     }
     return CallNextHookEx(nullptr, code, wp, lp);
+} catch (...) {
+    return vimbrel::hook_failed(code, wp, lp);
 }
 
 Registration* find_registration(HINSTANCE instance) {
