@@ -141,7 +141,8 @@ public:
         if (k == self) return standard_->get_accChild(child, out);
         return S_FALSE;  // a cell is a simple element of this object
     }
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    // The one method that allocates: out of memory, it answers so.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) noexcept override try {
         if (!name) return E_POINTER;
         *name = nullptr;
         const int k = cell_of(child);
@@ -151,6 +152,8 @@ public:
         if (!text) return S_FALSE;
         *name = to_bstr(*text);
         return *name ? S_OK : E_OUTOFMEMORY;
+    } catch (...) {
+        return E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         return self_only(child, value, &IAccessible::get_accValue);
