@@ -32,16 +32,13 @@ Process start_vimbrel(const std::string& args) {
     return start_process(vimbrel(), in_quotes(vimbrel()) + " " + args);
 }
 
-std::string ini_text(const std::string& section, const std::string& key) {
-    char value[1024] = "";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), absent, value, sizeof value,
-                             vimbrel_ini_path().c_str());
-    return value;
+std::optional<std::string> icon_text(const std::string& menu, char letter,
+                                     const std::string& field = {}) {
+    return menu_ini_value(menu, std::string("Icon ") + letter + (field.empty() ? "" : " " + field));
 }
 
-std::string icon_text(const std::string& menu, char letter, const std::string& field = {}) {
-    return ini_text(menu, std::string("Icon ") + letter + (field.empty() ? "" : " " + field));
-}
+// A value for a failure message.
+std::string shown(const std::optional<std::string>& value) { return value.value_or(absent); }
 
 // The key names of a section, in file order.
 std::vector<std::string> section_keys(const std::string& section) {
@@ -58,8 +55,9 @@ std::vector<std::string> section_keys(const std::string& section) {
     return keys;
 }
 
-bool same_path(const std::string& a, const std::string& b) {
-    return lstrcmpiA(a.c_str(), b.c_str()) == 0;
+// An absent value is no path.
+bool same_path(const std::optional<std::string>& a, const std::string& b) {
+    return a && lstrcmpiA(a->c_str(), b.c_str()) == 0;
 }
 
 // Where the icon of a new icon comes from, as the test expects it.
@@ -79,15 +77,15 @@ void expect_icon(const std::string& menu, char letter, const std::string& file,
     EXPECT_EQ(icon_text(menu, letter), file);
     // Nothing beyond what the file needs: the icon takes the defaults.
     for (const char* field : {"Description", "Arguments", "WorkingDir", "RunMin"})
-        EXPECT_EQ(icon_text(menu, letter, field), absent) << field;
+        EXPECT_EQ(icon_text(menu, letter, field), std::nullopt) << field;
     if (source.kind == Source::Own) {
         for (const char* field : {"IconFile", "IconIndex", "AcceptsDropped"})
-            EXPECT_EQ(icon_text(menu, letter, field), absent) << field;
+            EXPECT_EQ(icon_text(menu, letter, field), std::nullopt) << field;
         return;
     }
     const std::string want = source.kind == Source::Application ? source.application : vimbrel();
     EXPECT_TRUE(same_path(icon_text(menu, letter, "IconFile"), want))
-        << icon_text(menu, letter, "IconFile") << " is not " << want;
+        << shown(icon_text(menu, letter, "IconFile")) << " is not " << want;
     EXPECT_EQ(icon_text(menu, letter, "IconIndex"), std::to_string(source.index));
     EXPECT_EQ(icon_text(menu, letter, "AcceptsDropped"), "0");
 }
@@ -221,8 +219,8 @@ TEST_F(AddFiles, EachKindOfFileGetsItsIcon) {
         expect_exit_code(p, 0);
         std::string order = "A";
         for (std::size_t i = 0; i < c.icons.size(); ++i) order += static_cast<char>('B' + i);
-        EXPECT_EQ(ini_text(m.name, "Icon Order"), order);
-        EXPECT_EQ(ini_text(m.name, "NumIcons"), std::to_string(order.size()));
+        EXPECT_EQ(menu_ini_value(m.name, "Icon Order"), order);
+        EXPECT_EQ(menu_ini_value(m.name, "NumIcons"), std::to_string(order.size()));
         for (std::size_t i = 0; i < c.icons.size(); ++i)
             expect_icon(m.name, static_cast<char>('B' + i), c.icons[i].first, c.icons[i].second);
         // No menu is shown in this start mode.
@@ -248,10 +246,10 @@ TEST_F(AddFiles, AMenuWithoutASectionGetsOnlyIconKeys) {
     EXPECT_EQ(section_keys("Fresh"),
               (std::vector<std::string>{"Icon Order", "NumIcons", "Icon A", "Icon A IconFile",
                                         "Icon A IconIndex", "Icon A AcceptsDropped"}));
-    EXPECT_EQ(ini_text("Fresh", "Icon Order"), "A");
-    EXPECT_EQ(ini_text("Fresh", "NumIcons"), "1");
+    EXPECT_EQ(menu_ini_value("Fresh", "Icon Order"), "A");
+    EXPECT_EQ(menu_ini_value("Fresh", "NumIcons"), "1");
     // It is no menu until it has been set up.
-    EXPECT_EQ(ini_text("Vimbrel menu list", "NumMenus"), "0");
+    EXPECT_EQ(menu_ini_value("Vimbrel menu list", "NumMenus"), "0");
 }
 
 TEST_F(AddFiles, AFullMenuIsToldOnceAndTakesNoMore) {
@@ -275,8 +273,8 @@ TEST_F(AddFiles, AFullMenuIsToldOnceAndTakesNoMore) {
         answer_message_box("Vimbrel warning", "OK", p.pid());
         // No second warning: the instance ends.
         expect_exit_code(p, 0);
-        EXPECT_EQ(ini_text(m.name, "Icon Order"), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-        EXPECT_EQ(ini_text(m.name, "NumIcons"), "26");
+        EXPECT_EQ(menu_ini_value(m.name, "Icon Order"), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        EXPECT_EQ(menu_ini_value(m.name, "NumIcons"), "26");
         EXPECT_EQ(icon_text(m.name, 'Z'), c.added ? vimbrel() : "C:\\P25.EXE");
     }
 }
@@ -312,8 +310,8 @@ TEST_F(AddFiles, NamesTooLongAreLeftOutWithOneMessage) {
                             .pid = p.pid()});
         answer_message_box("Vimbrel cannot add file to menu", "OK", p.pid());
         expect_exit_code(p, 0);
-        EXPECT_EQ(ini_text(m.name, "Icon Order"), "AB");
-        EXPECT_TRUE(same_path(icon_text(m.name, 'B'), vimbrel())) << icon_text(m.name, 'B');
+        EXPECT_EQ(menu_ini_value(m.name, "Icon Order"), "AB");
+        EXPECT_TRUE(same_path(icon_text(m.name, 'B'), vimbrel())) << shown(icon_text(m.name, 'B'));
     }
 }
 
@@ -342,13 +340,13 @@ TEST_F(AddFiles, TheConfirmationDecides) {
                                 .buttons = {"OK", "Cancel"},
                                 .pid = p.pid()});
             // Asked before anything is written.
-            EXPECT_EQ(ini_text(m.name, "Icon Order"), "A");
+            EXPECT_EQ(menu_ini_value(m.name, "Icon Order"), "A");
             answer_message_box("Vimbrel confirmation", c.answer, p.pid());
         }
         expect_exit_code(p, 0);
-        EXPECT_EQ(ini_text(m.name, "Icon Order"), c.added ? "AB" : "A");
-        EXPECT_EQ(ini_text(m.name, "NumIcons"), c.added ? "2" : "1");
-        EXPECT_EQ(icon_text(m.name, 'B'), c.added ? vimbrel() : absent);
+        EXPECT_EQ(menu_ini_value(m.name, "Icon Order"), c.added ? "AB" : "A");
+        EXPECT_EQ(menu_ini_value(m.name, "NumIcons"), c.added ? "2" : "1");
+        EXPECT_EQ(icon_text(m.name, 'B'), c.added ? std::optional(vimbrel()) : std::nullopt);
     }
 }
 
@@ -390,20 +388,21 @@ TEST_P(AddFilesXDrag, FilesDraggedFromTheXDesktopOntoTheMenusPommickIconJoinTheM
             if (upper(process_name(pid)) == "VIMBREL.EXE") return true;
         return false;
     };
-    expect_until([&] { return ini_text(m.name, "Icon Order") == "ABC" && !menu_program_runs(); },
-                 "Icon Order ABC, the menu program ended",
-                 [&] {
-                     return "Icon Order " + ini_text(m.name, "Icon Order") +
-                            (menu_program_runs() ? ", the menu program runs" : "");
-                 });
-    EXPECT_EQ(ini_text(m.name, "NumIcons"), "3");
+    expect_until(
+        [&] { return menu_ini_value(m.name, "Icon Order") == "ABC" && !menu_program_runs(); },
+        "Icon Order ABC, the menu program ended",
+        [&] {
+            return "Icon Order " + shown(menu_ini_value(m.name, "Icon Order")) +
+                   (menu_program_runs() ? ", the menu program runs" : "");
+        });
+    EXPECT_EQ(menu_ini_value(m.name, "NumIcons"), "3");
     EXPECT_TRUE(same_path(icon_text(m.name, 'B'), one))
-        << icon_text(m.name, 'B') << " is not " << one;
+        << shown(icon_text(m.name, 'B')) << " is not " << one;
     // A name with a blank comes in its short form, so that it stays one name
     // on the command line.
     char full[MAX_PATH] = "";
-    GetLongPathNameA(icon_text(m.name, 'C').c_str(), full, MAX_PATH);
-    EXPECT_TRUE(same_path(full, two)) << icon_text(m.name, 'C');
+    GetLongPathNameA(icon_text(m.name, 'C').value_or("").c_str(), full, MAX_PATH);
+    EXPECT_TRUE(same_path(full, two)) << shown(icon_text(m.name, 'C'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, AddFilesXDrag, ::testing::ValuesIn(x_drag_targets),
@@ -439,8 +438,8 @@ TEST_F(AddFiles, AnOpenMenuTakesUpTheAddedIcons) {
         << "the added icon did not start";
     EXPECT_FALSE(file_exists(first.record_path()));
     expect_exit_code(o.process, 0);
-    EXPECT_EQ(ini_text(m.name, "NumIcons"), "2");
-    EXPECT_EQ(ini_text(m.name, "Icon Order"), "AB");
+    EXPECT_EQ(menu_ini_value(m.name, "NumIcons"), "2");
+    EXPECT_EQ(menu_ini_value(m.name, "Icon Order"), "AB");
 }
 
 TEST_F(AddFiles, AnOpenMenuLaterWritesTheNewCount) {
@@ -468,10 +467,10 @@ TEST_F(AddFiles, AnOpenMenuLaterWritesTheNewCount) {
     ASSERT_TRUE(properties);
     ASSERT_TRUE(click_button(properties, IDC_DELETE_ICON));
     expect_window_gone(properties);
-    EXPECT_EQ(ini_text(m.name, "Icon Order"), "B");
-    EXPECT_EQ(ini_text(m.name, "NumIcons"), "1");
+    EXPECT_EQ(menu_ini_value(m.name, "Icon Order"), "B");
+    EXPECT_EQ(menu_ini_value(m.name, "NumIcons"), "1");
     EXPECT_EQ(icon_text(m.name, 'B'), added.exe());
-    EXPECT_EQ(icon_text(m.name, 'A'), absent);
+    EXPECT_EQ(icon_text(m.name, 'A'), std::nullopt);
     Menu shrunk = m;
     shrunk.icons = {{added.exe()}};
     const RECT after = menu_rect(shrunk);
@@ -584,7 +583,7 @@ TEST_F(AddFiles, TheChosenMenuGetsTheFiles) {
         for (const Menu& m : listed_menus()) {
             SCOPED_TRACE(m.name);
             const bool chosen = c.menu && m.name == c.menu;
-            EXPECT_EQ(ini_text(m.name, "Icon Order"), chosen ? "AB" : "");
+            EXPECT_EQ(menu_ini_value(m.name, "Icon Order"), chosen ? "AB" : "");
             if (chosen) {
                 expect_icon(m.name, 'A', vimbrel(), own_icon());
                 expect_icon(m.name, 'B', "D:\\Docs\\b.zzq", menu_program(3));

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/pommick_messages.h"
-#include "menu/messages.h"
 #include "resources/vimbrel/resource.h"
 #include "tests/e2e/menu_fixture.h"
 #include "tests/e2e/peer_fixture.h"
@@ -18,7 +16,6 @@
 #include "tests/winlib/dialogs.h"
 
 using namespace e2e;
-namespace msg = vimbrel::messages;
 
 namespace {
 
@@ -171,7 +168,7 @@ TEST_F(ConfigDialog, DoneWritesExpandAndClosesTheMenuUnlessShiftIsHeld) {
         ASSERT_TRUE(click_button(d, IDC_EXPAND_RIGHT));
         m.direction = expand_right;
         expect_menu_at(m);
-        EXPECT_EQ(menu_ini_text("Tools", "Expand"), "1003") << "written before Done";
+        EXPECT_EQ(menu_ini_value("Tools", "Expand"), "1003") << "written before Done";
         switch (c.how) {
         case How::Done:
             ASSERT_TRUE(click_button(d, IDOK));
@@ -205,7 +202,7 @@ TEST_F(ConfigDialog, DoneWritesExpandAndClosesTheMenuUnlessShiftIsHeld) {
             break;
         }
         EXPECT_TRUE(expect_window_gone(d));
-        EXPECT_EQ(menu_ini_text("Tools", "Expand"), "1004");
+        EXPECT_EQ(menu_ini_value("Tools", "Expand"), "1004");
         if (c.stays) {
             EXPECT_TRUE(o_.process.running());
             EXPECT_TRUE(IsWindowVisible(o_.window));
@@ -254,10 +251,10 @@ TEST_F(ConfigDialog, EachExpandButtonReplacesTheMenuAtOnceAndOnlyDoneWritesIt) {
         ASSERT_TRUE(click_button(d, c.button));
         m.direction = c.button;
         expect_menu_at(m);
-        EXPECT_EQ(menu_ini_text("Tools", "Expand"), std::to_string(c.from));
+        EXPECT_EQ(menu_ini_value("Tools", "Expand"), std::to_string(c.from));
         ASSERT_TRUE(click_button(d, IDOK));
         expect_closed();
-        EXPECT_EQ(menu_ini_text("Tools", "Expand"), std::to_string(c.button));
+        EXPECT_EQ(menu_ini_value("Tools", "Expand"), std::to_string(c.button));
     }
 }
 
@@ -320,8 +317,8 @@ TEST_F(ConfigDialog, ANewIconGrowsTheMenuByOneCell) {
         EXPECT_TRUE(expect_window_gone(props));
         m.icons.push_back({"C:\\windows\\winhlp32.exe"});
         expect_menu_at(m);
-        EXPECT_EQ(menu_ini_text("Tools", "NumIcons"), "3");
-        EXPECT_EQ(menu_ini_text("Tools", "Icon Order"), "ABC");
+        EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), "3");
+        EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "ABC");
         ASSERT_TRUE(click_button(d, IDOK));
         expect_closed();
     }
@@ -374,7 +371,8 @@ TEST_F(ConfigDialog, AutoPositionPlacesTheMenuByItsPommickIcon) {
         ASSERT_TRUE(click_button(d, IDC_AUTO_POSITION));
         if (c.ask != Ask::No) {
             expect_message_box({"Vimbrel confirmation",
-                                msg::save_pommick_confirmation.text,
+                                "This action will require saving Pommick settings.  Do you "
+                                "want to continue?",
                                 MbIcon::Question,
                                 {"OK", "Cancel"},
                                 o_.process.pid()});
@@ -384,8 +382,8 @@ TEST_F(ConfigDialog, AutoPositionPlacesTheMenuByItsPommickIcon) {
         m.origin = c.origin;
         expect_menu_at(m);
         // The origin is written before the window moves.
-        EXPECT_EQ(menu_ini_text("Tools", "OriginX"), std::to_string(c.origin.x));
-        EXPECT_EQ(menu_ini_text("Tools", "OriginY"), std::to_string(c.origin.y));
+        EXPECT_EQ(menu_ini_value("Tools", "OriginX"), std::to_string(c.origin.x));
+        EXPECT_EQ(menu_ini_value("Tools", "OriginY"), std::to_string(c.origin.y));
         EXPECT_FALSE(find_message_box("Vimbrel confirmation", o_.process.pid()));
         if (c.pommick) {
             EXPECT_TRUE(pommick.running()) << "Auto Position ended Pommick";
@@ -406,7 +404,8 @@ TEST_F(ConfigDialog, AutoPositionWithoutAMenuIconSaysSoAndLeavesTheMenu) {
     ASSERT_TRUE(d);
     ASSERT_TRUE(click_button(d, IDC_AUTO_POSITION));
     expect_message_box({"Vimbrel",
-                        msg::no_menu_icon_to_position.text,
+                        "Vimbrel cannot find the Pommick icon of this menu, so it cannot "
+                        "place the menu next to it.  The menu stays where it is.",
                         MbIcon::Information,
                         {"OK"},
                         o_.process.pid()});
@@ -435,25 +434,28 @@ TEST_F(ConfigDialog, RemoveMenuRemovesItEverywhereAndBringsPommickBack) {
         HWND d = open_config(m);
         ASSERT_TRUE(d);
         ASSERT_TRUE(click_button(d, IDC_REMOVE_MENU));
-        const MessageBoxInfo box = expect_message_box({"Remove Vimbrel menu?",
-                                                       msg::remove_menu_question.text,
-                                                       MbIcon::Hand,
-                                                       {"Yes", "No"},
-                                                       o_.process.pid()});
+        const MessageBoxInfo box = expect_message_box(
+            {"Remove Vimbrel menu?",
+             "This action will permanently remove this menu and all the icons it "
+             "contains.  It will also require killing and restarting "
+             "Pommick.\n\nDo you want to continue?",
+             MbIcon::Hand,
+             {"Yes", "No"},
+             o_.process.pid()});
         ASSERT_TRUE(box.hwnd);
         answer_message_box("Remove Vimbrel menu?", "Yes", o_.process.pid());
         expect_closed();
-        EXPECT_EQ(menu_ini_text("Tools", "Icon A"), "\n") << "the section stays";
-        EXPECT_EQ(menu_ini_text("Tools", "Expand"), "\n");
-        EXPECT_EQ(menu_ini_text("Vimbrel menu list", "NumMenus"), "2");
-        EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 1"), "Games");
-        EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 2"), "Work");
-        EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 3"), "\n");
-        EXPECT_EQ(menu_ini_text("Games", "Expand"), "1003") << "another menu";
-        EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "2");
-        EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Calc");
-        EXPECT_EQ(pommick_ini_text("Icon1", "Caption"), "Editor");
-        EXPECT_EQ(pommick_ini_text("Icon2", "Caption"), "\n");
+        EXPECT_EQ(menu_ini_value("Tools", "Icon A"), std::nullopt) << "the section stays";
+        EXPECT_EQ(menu_ini_value("Tools", "Expand"), std::nullopt);
+        EXPECT_EQ(menu_ini_value("Vimbrel menu list", "NumMenus"), "2");
+        EXPECT_EQ(menu_ini_value("Vimbrel menu list", "Menu 1"), "Games");
+        EXPECT_EQ(menu_ini_value("Vimbrel menu list", "Menu 2"), "Work");
+        EXPECT_EQ(menu_ini_value("Vimbrel menu list", "Menu 3"), std::nullopt);
+        EXPECT_EQ(menu_ini_value("Games", "Expand"), "1003") << "another menu";
+        EXPECT_EQ(pommick_ini_value("General", "NumIcons"), "2");
+        EXPECT_EQ(pommick_ini_value("Icon0", "Caption"), "Calc");
+        EXPECT_EQ(pommick_ini_value("Icon1", "Caption"), "Editor");
+        EXPECT_EQ(pommick_ini_value("Icon2", "Caption"), std::nullopt);
         if (with_pommick) {
             EXPECT_TRUE(pommick.wait_exit().has_value()) << "Pommick was not closed";
             const DWORD again = restarted_pommick(pommick.pid());
@@ -528,7 +530,7 @@ TEST_F(ConfigDialog, RemoveMenuWaitsWithTheButtonsDisabled) {
         expect_file(vimbrel_ini_path(), settings);
         if (stop) {
             expect_message_box({"Vimbrel",
-                                msg::pommick_still_running.text,
+                                pommick_still_running_text,
                                 MbIcon::Question,
                                 {"OK", "Cancel"},
                                 o_.process.pid()});
@@ -546,9 +548,9 @@ TEST_F(ConfigDialog, RemoveMenuWaitsWithTheButtonsDisabled) {
         } else {
             ASSERT_TRUE(write_file(flag, "x"));
             expect_closed();
-            EXPECT_EQ(menu_ini_text("Tools", "Expand"), "\n");
-            EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "1");
-            EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Editor");
+            EXPECT_EQ(menu_ini_value("Tools", "Expand"), std::nullopt);
+            EXPECT_EQ(pommick_ini_value("General", "NumIcons"), "1");
+            EXPECT_EQ(pommick_ini_value("Icon0", "Caption"), "Editor");
             if (const DWORD again = restarted_pommick(pommick.pid())) end_process(again);
         }
     }

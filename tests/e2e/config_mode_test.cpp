@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,6 @@ namespace {
 
 constexpr char dialog_caption[] = "Vimbrel menu configuration";
 constexpr char confirmation[] = "Vimbrel confirmation";
-
-// A value of VIMBREL.INI as the platform reads it; "\n" when it is not there.
-std::string ini(const std::string& key, const std::string& section = "Tools") {
-    char buf[1024] = "";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\n", buf, sizeof buf,
-                             vimbrel_ini_path().c_str());
-    return buf;
-}
 
 std::string upper(std::string s) {
     CharUpperBuffA(s.data(), static_cast<DWORD>(s.size()));
@@ -128,10 +121,16 @@ protected:
         EXPECT_TRUE(IsWindow(o_.window)) << "the menu closed on Done with Shift";
     }
 
-    void expect_ini(const std::string& key, const std::string& value,
+    // A key of the menu "Tools" comes to hold `value` (nullopt: comes to be absent).
+    void expect_ini(const std::string& key, const std::optional<std::string>& value,
                     Where where = Where::current()) {
-        expect_until([&] { return ini(key) == value; }, key + " = " + value,
-                     [&] { return key + " = " + ini(key); }, default_timeout_ms, where);
+        const auto shown = [](const std::optional<std::string>& v) {
+            return v.value_or("(absent)");
+        };
+        expect_until([&] { return menu_ini_value("Tools", key) == value; },
+                     key + " = " + shown(value),
+                     [&] { return key + " = " + shown(menu_ini_value("Tools", key)); },
+                     default_timeout_ms, where);
     }
 
     void expect_window_at(const RECT& want, Where where = Where::current()) {
@@ -181,7 +180,7 @@ TEST_F(ConfigMode, MovingTheConfigIconWritesTheOriginOfTheNewPlace) {
         expect_window_at(
             {100, 200, 100 + before.right - before.left, 200 + before.bottom - before.top});
         expect_ini("OriginY", c.y);
-        EXPECT_EQ(ini("OriginX"), c.x);
+        EXPECT_EQ(menu_ini_value("Tools", "OriginX"), c.x);
         done(false);
     }
 }
@@ -205,7 +204,7 @@ TEST_F(ConfigMode, AMoveDroppedPastTheScreenKeepsItsOriginAndShowsTheMenuInside)
     expect_window_at({0, 0, 120, 40});
     // Left, two icons: OriginX = X + 140, OriginY = Y + 20.
     expect_ini("OriginY", std::to_string(-offset.y + 20));
-    EXPECT_EQ(ini("OriginX"), std::to_string(-offset.x + 140));
+    EXPECT_EQ(menu_ini_value("Tools", "OriginX"), std::to_string(-offset.x + 140));
     done(false);
 }
 
@@ -231,7 +230,7 @@ TEST_F(ConfigMode, DraggingAnIconOntoAnotherCellReorders) {
         // cell shows its normal look again.
         expect_strip(strip_point(m, c.from), normal_strip, "the source cell in its normal look");
         expect_ini("Icon Order", c.order);
-        EXPECT_EQ(ini("NumIcons"), "5");
+        EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), "5");
         done(false);
     }
 }
@@ -304,7 +303,7 @@ TEST_F(ConfigMode, TheDragShowsItsLooksAndCursors) {
     }
     expect_strip(strip_point(m, 2), normal_strip, "cell 2 normal again");
     expect_until([&] { return pointer_shape() == before; }, "the pointer shape of before the drag");
-    EXPECT_EQ(ini("Icon Order"), "PQRST");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "PQRST");
     done(false);
 }
 
@@ -342,17 +341,17 @@ TEST_F(ConfigMode, AnIconDraggedOffTheMenuIsRemovedAfterTheConfirmation) {
             // Left: the window loses the cell away from the origin.
             expect_window_at({before.left + 40, before.top, before.right, before.bottom});
             expect_ini("NumIcons", "2");
-            EXPECT_EQ(ini("Icon Order"), "AC");
+            EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "AC");
             for (const char* key :
                  {"Icon B", "Icon B Description", "Icon B Arguments", "Icon B RunMin"})
-                EXPECT_EQ(ini(key), "\n") << key;
-            EXPECT_EQ(ini("Icon C"), "C:\\windows\\notepad.exe");
+                EXPECT_EQ(menu_ini_value("Tools", key), std::nullopt) << key;
+            EXPECT_EQ(menu_ini_value("Tools", "Icon C"), "C:\\windows\\notepad.exe");
         } else {
             expect_strip(strip_point(m, 2), normal_strip, "cell 2 normal again");
             EXPECT_TRUE(same_rect(window_rect(o_.window), before));
-            EXPECT_EQ(ini("Icon Order"), "ABC");
-            EXPECT_EQ(ini("NumIcons"), "3");
-            EXPECT_EQ(ini("Icon B Description"), "Bee");
+            EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "ABC");
+            EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), "3");
+            EXPECT_EQ(menu_ini_value("Tools", "Icon B Description"), "Bee");
         }
         done(false);
     }
@@ -376,12 +375,12 @@ TEST_F(ConfigMode, FilesDroppedOnAnIconGoInAtItsPlaceInReverseOrder) {
                         o_.process.pid()});
     answer_message_box(confirmation, "OK", o_.process.pid());
     expect_ini("NumIcons", "5");
-    EXPECT_EQ(ini("Icon Order"), "AEDCB");
-    EXPECT_EQ(ini("Icon C"), "C:\\windows\\notepad.exe");
-    EXPECT_EQ(ini("Icon E"), "C:\\windows\\winhlp32.exe");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "AEDCB");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon C"), "C:\\windows\\notepad.exe");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon E"), "C:\\windows\\winhlp32.exe");
     // Programs with icons of their own: nothing more of their records.
-    EXPECT_EQ(ini("Icon C IconFile"), "\n");
-    EXPECT_EQ(ini("Icon C AcceptsDropped"), "\n");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon C IconFile"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon C AcceptsDropped"), std::nullopt);
     expect_window_at({before.left - 120, before.top, before.right, before.bottom});
     done(false);
 }
@@ -402,16 +401,16 @@ TEST_P(ConfigModeXDrag, FilesDraggedFromTheXDesktopBecomeIcons) {
         cell_centre(m, 1), {"C:\\windows\\regedit.exe", "C:\\windows\\winhlp32.exe"}, GetParam());
     EXPECT_EQ(out.result, XDrop::Dropped) << out.report;
     expect_ini("NumIcons", "4");
-    EXPECT_EQ(ini("Icon Order"), "ADCB");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "ADCB");
     // Wine names the files as the prefix's folders spell them.
-    EXPECT_EQ(upper(ini("Icon C")), "C:\\WINDOWS\\REGEDIT.EXE");
-    EXPECT_EQ(upper(ini("Icon D")), "C:\\WINDOWS\\WINHLP32.EXE");
+    EXPECT_EQ(upper(menu_ini_value("Tools", "Icon C").value_or("")), "C:\\WINDOWS\\REGEDIT.EXE");
+    EXPECT_EQ(upper(menu_ini_value("Tools", "Icon D").value_or("")), "C:\\WINDOWS\\WINHLP32.EXE");
     // A second road for the same drop would add its files after the first,
     // before the click on Done (input comes off the queue after posted
     // messages), which ends the menu.
     done(false);
-    EXPECT_EQ(ini("NumIcons"), "4");
-    EXPECT_EQ(ini("Icon Order"), "ADCB");
+    EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), "4");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "ADCB");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, ConfigModeXDrag, ::testing::ValuesIn(x_drag_targets),
@@ -474,7 +473,7 @@ TEST_F(ConfigMode, DropsThatAddLessOrNothing) {
             EXPECT_EQ(GetWindow(box.hwnd, GW_OWNER), o_.window) << "not owned by the menu";
             answer_message_box(c.caption, "OK", o_.process.pid());
         }
-        expect_until([&] { return ini("Icon Order") == c.order_after; },
+        expect_until([&] { return menu_ini_value("Tools", "Icon Order") == c.order_after; },
                      "Icon Order = " + c.order_after);
         // The count is written after the menu-full message has been answered.
         expect_ini("NumIcons", std::to_string(c.order_after.size()));
@@ -493,11 +492,12 @@ TEST_F(ConfigMode, ADroppedDocumentGetsTheIconOfItsApplication) {
     ASSERT_TRUE(open_config(m));
     ASSERT_TRUE(drop_files(o_.window, cell_client_centre(m, 2), {"C:\\NOWHERE\\NOTE.ZZQ"}));
     expect_ini("NumIcons", "3");
-    EXPECT_EQ(ini("Icon Order"), "ABC");
-    EXPECT_EQ(ini("Icon C"), "C:\\NOWHERE\\NOTE.ZZQ");
-    EXPECT_EQ(upper(ini("Icon C IconFile")), upper(program_path("VIMBREL.EXE")));
-    EXPECT_EQ(ini("Icon C IconIndex"), "3");
-    EXPECT_EQ(ini("Icon C AcceptsDropped"), "0");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "ABC");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon C"), "C:\\NOWHERE\\NOTE.ZZQ");
+    EXPECT_EQ(upper(menu_ini_value("Tools", "Icon C IconFile").value_or("")),
+              upper(program_path("VIMBREL.EXE")));
+    EXPECT_EQ(menu_ini_value("Tools", "Icon C IconIndex"), "3");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon C AcceptsDropped"), "0");
     done(false);
 }
 
@@ -532,7 +532,8 @@ TEST_F(ConfigMode, DropsAreTakenInConfigModeAndAfterItOnlyBySticky) {
             ASSERT_TRUE(key(VK_ESCAPE));
         }
         expect_exit_code(o_.process, 0);
-        EXPECT_EQ(ini("NumIcons"), "3") << "the drop in normal mode added an icon";
+        EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), "3")
+            << "the drop in normal mode added an icon";
     }
 }
 
@@ -594,7 +595,7 @@ TEST_F(ConfigMode, AChangeInConfigModeKeepsWhatAnotherProgramWroteMeanwhile) {
             const POINT from = cell_centre(m, 0);
             drag(from, {from.x, from.y + 100});
             expect_ini("OriginY", "700");
-            EXPECT_EQ(ini("OriginX"), "900");
+            EXPECT_EQ(menu_ini_value("Tools", "OriginX"), "900");
             break;
         }
         case Change::Drop:
@@ -604,7 +605,7 @@ TEST_F(ConfigMode, AChangeInConfigModeKeepsWhatAnotherProgramWroteMeanwhile) {
             break;
         case Change::RemoveIcon:
             drag(cell_centre(m, 2), {200, 900});
-            expect_ini("Icon Q", "\n");
+            expect_ini("Icon Q", std::nullopt);
             break;
         }
         expect_ini("Icon Order", c.order);
@@ -612,7 +613,7 @@ TEST_F(ConfigMode, AChangeInConfigModeKeepsWhatAnotherProgramWroteMeanwhile) {
         const auto expect_theirs = [&](const std::vector<std::array<std::string, 3>>& keys) {
             for (const auto& [section, key, value] : keys)
                 if (key != "Icon Order" && key != "NumIcons") {
-                    EXPECT_EQ(ini(key, section), value) << key;
+                    EXPECT_EQ(menu_ini_value(section, key), value) << key;
                 }
         };
         expect_theirs(theirs);
@@ -620,9 +621,9 @@ TEST_F(ConfigMode, AChangeInConfigModeKeepsWhatAnotherProgramWroteMeanwhile) {
         done(false);
         SCOPED_TRACE("after Done");
         // Done writes "Expand" too.
-        EXPECT_EQ(ini("Expand"), "1003");
-        EXPECT_EQ(ini("Icon Order"), c.order);
-        EXPECT_EQ(ini("NumIcons"), c.count);
+        EXPECT_EQ(menu_ini_value("Tools", "Expand"), "1003");
+        EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), c.order);
+        EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), c.count);
         expect_theirs(theirs);
         expect_theirs(then);
     }

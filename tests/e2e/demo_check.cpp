@@ -71,9 +71,9 @@ HWND pommick_icon(DWORD pommick, const std::string& caption) {
 
 // The number of the POMMICK.INI section whose key has this value; -1 if none.
 int pommick_icon_with(const std::string& key, const std::string& value) {
-    const int count = std::atoi(pommick_ini_text("General", "NumIcons").c_str());
+    const int count = std::atoi(pommick_ini_value("General", "NumIcons").value_or("").c_str());
     for (int k = 0; k < count && k < 4096; ++k)
-        if (pommick_ini_text("Icon" + std::to_string(k), key) == value) return k;
+        if (pommick_ini_value("Icon" + std::to_string(k), key) == value) return k;
     return -1;
 }
 
@@ -177,13 +177,15 @@ TEST(Demo, TheSampleStartMenuMigratesIntoAMenuOfTheInstalledProgram) {
     // Pommick closed, the files written, Pommick back: read once it is back.
     const DWORD again = restarted_pommick(pommick);
     ASSERT_TRUE(again);
-    ASSERT_TRUE(expect_until([] { return menu_ini_text("Accessories", "Icon Order") == "ABCD"; },
+    ASSERT_TRUE(expect_until([] { return menu_ini_value("Accessories", "Icon Order") == "ABCD"; },
                              "the new menu's four icons"));
     const int k = pommick_icon_with("Arguments", "%s \"Accessories\"");
     ASSERT_GE(k, 0) << "no Pommick icon of the new menu";
     const std::string section = "Icon" + std::to_string(k);
-    EXPECT_EQ(upper(pommick_ini_text(section, "Executable")), upper(installed("VIMBREL.EXE")));
-    EXPECT_EQ(upper(pommick_ini_text(section, "IconFrom")), upper(installed("VIMBREL.EXE")));
+    EXPECT_EQ(upper(pommick_ini_value(section, "Executable").value_or("")),
+              upper(installed("VIMBREL.EXE")));
+    EXPECT_EQ(upper(pommick_ini_value(section, "IconFrom").value_or("")),
+              upper(installed("VIMBREL.EXE")));
     ASSERT_TRUE(close_by(d, IDCANCEL));
     ASSERT_TRUE(close_by(main, IDCANCEL));  // Exit: the group server ends with it
     EXPECT_TRUE(expect_until([&] { return !process_running(utility); }, "the utility's end"));
@@ -229,9 +231,10 @@ TEST(Demo, FirstRunSetupTurnsNewMenuIntoAMenuOfTheInstalledProgram) {
     const int k = pommick_icon_with("Caption", "New menu");
     ASSERT_GE(k, 0);
     const std::string section = "Icon" + std::to_string(k);
-    EXPECT_EQ(pommick_ini_text(section, "Arguments"), "%s \"Mine\"");
-    EXPECT_EQ(upper(pommick_ini_text(section, "IconFrom")), upper(installed("VIMBREL.EXE")));
-    EXPECT_EQ(menu_ini_text("Mine", "Expand"), "1003");
+    EXPECT_EQ(pommick_ini_value(section, "Arguments"), "%s \"Mine\"");
+    EXPECT_EQ(upper(pommick_ini_value(section, "IconFrom").value_or("")),
+              upper(installed("VIMBREL.EXE")));
+    EXPECT_EQ(menu_ini_value("Mine", "Expand"), "1003");
 }
 
 // As a user ends Pommick: a second start shows the running one's settings

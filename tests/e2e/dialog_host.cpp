@@ -33,7 +33,6 @@
 #include "menu/dialogs/icon_properties_dialog_win32.h"
 #include "menu/dialogs/preferences_dialog_win32.h"
 #include "menu/help.h"
-#include "menu/messages.h"
 #include "tests/e2e/dialog_host.h"
 
 namespace {
@@ -152,10 +151,15 @@ INT_PTR CALLBACK ctl3d_live_dialog_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM
     return FALSE;
 }
 
+// The host's own word when the library is not there; the programs' own
+// texts are checked against the programs.
+constexpr Message host_ctl3d_missing{
+    "dialog_host: CTL3D.DLL cannot be loaded.", "dialog_host", {.icon = MessageIcon::Information}};
+
 int run_ctl3d_live() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     Ctl3d c;
-    ctl3d_start(c, instance, 1, messages::ctl3d_missing);
+    ctl3d_start(c, instance, 1, host_ctl3d_missing);
     HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROBE), nullptr,
                                      ctl3d_live_dialog_proc, reinterpret_cast<LPARAM>(&c));
     if (!dialog) return 252;

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "common/pommick_messages.h"
-#include "menu/messages.h"
 #include "resources/vimbrel/resource.h"
 #include "tests/e2e/peer_fixture.h"
 #include "tests/e2e/pommick_fixture.h"
@@ -24,11 +22,18 @@
 namespace e2e {
 namespace {
 
-namespace msg = vimbrel::messages;
-
 constexpr char welcome_caption[] = "Welcome to Vimbrel";
 constexpr char setup_caption[] = "Vimbrel Setup:";
 constexpr char about_caption[] = "About Vimbrel";
+constexpr char error_caption[] = "Vimbrel error";
+constexpr char no_unconfigured_icon_text[] =
+    "Unable to find an unconfigured menu icon.  Configuration unnecessary.  Please run this "
+    "instance of Vimbrel from Pommick, and your menu will appear properly.";
+constexpr char not_an_icon_file_text[] =
+    "The specifed file does not exist or is not a file type that can contain icons.  Vimbrel "
+    "will use the default icon unless you specify a different file.";
+constexpr char menu_name_in_use_text[] =
+    "The menu name you have selected is already in use.  Please select another.";
 
 std::string own_path() { return program_path("VIMBREL.EXE"); }
 
@@ -97,7 +102,8 @@ public:  // the cases' steps take the fixture
         EXPECT_TRUE(click_button(welcome, IDC_CONTINUE));
         if (pommick_runs) {
             expect_message_box({"Vimbrel confirmation",
-                                msg::close_pommick_for_setup.text,
+                                "To continue, Vimbrel needs to kill Pommick and reload it.  This "
+                                "will result in Pommick settings being saved.",
                                 MbIcon::Question,
                                 {"OK", "Cancel"},
                                 p.pid()});
@@ -129,17 +135,17 @@ TEST_F(FirstRun, WithPommickRunningTheFirstUnconfiguredIconBecomesTheNewMenusAnd
     ASSERT_TRUE(click_button(d, IDOK));
     expect_exit_code(setup, 0);
 
-    EXPECT_EQ(menu_ini_text("Games", "Expand"), "1006");
-    EXPECT_EQ(menu_ini_text("Games", "NumIcons"), "0");
-    EXPECT_EQ(menu_ini_text("Games", "OriginX"), "400");
-    EXPECT_EQ(menu_ini_text("Games", "OriginY"), "300");
-    EXPECT_EQ(menu_ini_text("Games", "Icon Order"), "\n");
-    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "NumMenus"), "2");
-    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 2"), "Games");
+    EXPECT_EQ(menu_ini_value("Games", "Expand"), "1006");
+    EXPECT_EQ(menu_ini_value("Games", "NumIcons"), "0");
+    EXPECT_EQ(menu_ini_value("Games", "OriginX"), "400");
+    EXPECT_EQ(menu_ini_value("Games", "OriginY"), "300");
+    EXPECT_EQ(menu_ini_value("Games", "Icon Order"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Vimbrel menu list", "NumMenus"), "2");
+    EXPECT_EQ(menu_ini_value("Vimbrel menu list", "Menu 2"), "Games");
     // Taken over from Pommick only where absent.
-    EXPECT_EQ(menu_ini_text("Preferences", "SingleClickLaunch"), "1");
-    EXPECT_EQ(menu_ini_text("Preferences", "Use3D"), "0");
-    EXPECT_EQ(menu_ini_text("Preferences", "IconBorders"), "0");
+    EXPECT_EQ(menu_ini_value("Preferences", "SingleClickLaunch"), "1");
+    EXPECT_EQ(menu_ini_value("Preferences", "Use3D"), "0");
+    EXPECT_EQ(menu_ini_value("Preferences", "IconBorders"), "0");
 
     const struct {
         const char* key;
@@ -155,8 +161,8 @@ TEST_F(FirstRun, WithPommickRunningTheFirstUnconfiguredIconBecomesTheNewMenusAnd
                  {"Caption", "New"},
                  {"Wobble", "Pommick's own"}};
     for (const auto& k : icon1)
-        EXPECT_EQ(upper(pommick_ini_text("Icon1", k.key)), upper(k.value)) << k.key;
-    EXPECT_EQ(pommick_ini_text("Icon2", "Arguments"), "") << "the second stays unconfigured";
+        EXPECT_EQ(upper(pommick_ini_value("Icon1", k.key).value_or("")), upper(k.value)) << k.key;
+    EXPECT_EQ(pommick_ini_value("Icon2", "Arguments"), "") << "the second stays unconfigured";
 
     const DWORD again = restarted_pommick(pommick.pid());
     EXPECT_EQ(icon_captions(again), (std::vector<std::string>{"Editor", "New", "Second"}));
@@ -211,9 +217,10 @@ bool empty_field(HWND d, int id) {
     return false;
 }
 
-void tell(const vimbrel::Message& m, DWORD pid) {
-    expect_message_box({"Vimbrel error", m.text, MbIcon::Information, {"OK"}, pid});
-    answer_message_box("Vimbrel error", "OK", pid);
+// An information box over the setup dialog, answered with OK.
+void tell(const char* text, DWORD pid) {
+    expect_message_box({error_caption, text, MbIcon::Information, {"OK"}, pid});
+    answer_message_box(error_caption, "OK", pid);
 }
 
 TEST_F(FirstRun, WithoutPommickTheIconComesFromTheFieldOrIsTheDefault) {
@@ -253,7 +260,10 @@ TEST_F(FirstRun, WithoutPommickTheIconComesFromTheFieldOrIsTheDefault) {
          [&](HWND d) {
              ASSERT_TRUE(type_into(d, IDC_MENU_ICON_FILE, no_icons));
              ASSERT_TRUE(key(VK_TAB));
-             tell(msg::no_icons_in_file, window_pid(d));
+             tell(
+                 "The specified file does not contain any icons.  Vimbrel will use the default "
+                 "icon unless you specify a different file.",
+                 window_pid(d));
              ASSERT_TRUE(click_button(d, IDOK));
          },
          "", "1"},
@@ -261,7 +271,7 @@ TEST_F(FirstRun, WithoutPommickTheIconComesFromTheFieldOrIsTheDefault) {
          [&](HWND d) {
              ASSERT_TRUE(type_into(d, IDC_MENU_ICON_FILE, "C:\\NOWHERE\\NONE.ICO"));
              ASSERT_TRUE(key(VK_TAB));
-             tell(msg::not_an_icon_file, window_pid(d));
+             tell(not_an_icon_file_text, window_pid(d));
              ASSERT_TRUE(click_button(d, IDOK));
          },
          "", "1"},
@@ -269,7 +279,7 @@ TEST_F(FirstRun, WithoutPommickTheIconComesFromTheFieldOrIsTheDefault) {
          [&](HWND d) {
              ASSERT_TRUE(type_into(d, IDC_MENU_ICON_FILE, "C:\\NOWHERE\\NONE.ICO"));
              ASSERT_TRUE(key(VK_RETURN));
-             tell(msg::not_an_icon_file, window_pid(d));
+             tell(not_an_icon_file_text, window_pid(d));
          },
          "", "1"},
         {"the field emptied after a file was shown",
@@ -293,10 +303,10 @@ TEST_F(FirstRun, WithoutPommickTheIconComesFromTheFieldOrIsTheDefault) {
         ASSERT_TRUE(type_into(d, IDC_MENU_NAME, "Games"));
         c.act(d);
         expect_exit_code(setup, 0);
-        EXPECT_EQ(upper(pommick_ini_text("Icon0", "IconFrom")),
+        EXPECT_EQ(upper(pommick_ini_value("Icon0", "IconFrom").value_or("")),
                   c.icon_from.empty() ? upper(own_path()) : c.icon_from);
-        EXPECT_EQ(pommick_ini_text("Icon0", "IconIndex"), c.icon_index);
-        EXPECT_EQ(menu_ini_text("Games", "Expand"), "1003");
+        EXPECT_EQ(pommick_ini_value("Icon0", "IconIndex"), c.icon_index);
+        EXPECT_EQ(menu_ini_value("Games", "Expand"), "1003");
         EXPECT_TRUE(pommick_processes().empty()) << "Pommick was started";
     }
 }
@@ -313,21 +323,25 @@ TEST_F(FirstRun, NamesInUseAreRefusedAndTheDialogStays) {
     ASSERT_TRUE(d);
     const struct {
         const char* name;
-        const vimbrel::Message& m;
+        const char* caption;
+        const char* text;
         MbIcon icon;
     } cases[] = {
-        {"", msg::menu_name_empty, MbIcon::Exclamation},
-        {"Preferences", msg::menu_name_in_use, MbIcon::Exclamation},
-        {"Vimbrel menu list", msg::menu_name_in_use, MbIcon::Exclamation},
-        {"tOOLS", msg::menu_exists, MbIcon::Hand},
-        {"Say \"hi\"", msg::menu_name_quote, MbIcon::Exclamation},
+        {"", error_caption, "You must specify a name for the new menu.", MbIcon::Exclamation},
+        {"Preferences", error_caption, menu_name_in_use_text, MbIcon::Exclamation},
+        {"Vimbrel menu list", error_caption, menu_name_in_use_text, MbIcon::Exclamation},
+        {"tOOLS", "Vimbrel setup error",
+         "A menu with this name already exists.  Please choose another name.", MbIcon::Hand},
+        {"Say \"hi\"", error_caption,
+         "A menu name cannot contain a double quote (\").  Please choose another name.",
+         MbIcon::Exclamation},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(type_into(d, IDC_MENU_NAME, c.name));
         ASSERT_TRUE(click_button(d, IDOK));
-        expect_message_box({c.m.caption, c.m.text, c.icon, {"OK"}, setup.pid()});
-        answer_message_box(c.m.caption, "OK", setup.pid());
+        expect_message_box({c.caption, c.text, c.icon, {"OK"}, setup.pid()});
+        answer_message_box(c.caption, "OK", setup.pid());
         EXPECT_TRUE(expect_until([&] { return focus_of_thread(d) == GetDlgItem(d, IDC_MENU_NAME); },
                                  "the focus back in the name field"));
         EXPECT_TRUE(setup.running());
@@ -382,7 +396,7 @@ TEST_F(FirstRun, EveryWayOutLeavesTheFilesAndPommickRunning) {
              ASSERT_TRUE(click_button(t.welcome, IDC_CONTINUE));
              answer_message_box("Vimbrel confirmation", "OK", p.pid());
              expect_message_box(
-                 {"Vimbrel", msg::no_unconfigured_icon.text, MbIcon::None, {"OK"}, p.pid()});
+                 {"Vimbrel", no_unconfigured_icon_text, MbIcon::None, {"OK"}, p.pid()});
              answer_message_box("Vimbrel", "OK", p.pid());
          },
          true},
@@ -390,7 +404,7 @@ TEST_F(FirstRun, EveryWayOutLeavesTheFilesAndPommickRunning) {
          [](FirstRun& t, const Process& p) {
              ASSERT_TRUE(click_button(t.welcome, IDC_CONTINUE));
              expect_message_box(
-                 {"Vimbrel", msg::no_unconfigured_icon.text, MbIcon::None, {"OK"}, p.pid()});
+                 {"Vimbrel", no_unconfigured_icon_text, MbIcon::None, {"OK"}, p.pid()});
              answer_message_box("Vimbrel", "OK", p.pid());
          },
          false},
@@ -411,7 +425,7 @@ TEST_F(FirstRun, EveryWayOutLeavesTheFilesAndPommickRunning) {
         c.leave(*this, setup);
         expect_exit_code(setup, 0);
         EXPECT_FALSE(file_exists(vimbrel_ini_path()));
-        EXPECT_EQ(pommick_ini_text("Icon1", "Arguments"), c.unconfigured ? "%s" : "%s \"Tools\"");
+        EXPECT_EQ(pommick_ini_value("Icon1", "Arguments"), c.unconfigured ? "%s" : "%s \"Tools\"");
         if (!c.pommick) {
             EXPECT_TRUE(pommick_processes().empty()) << "Pommick was started";
         } else if (c.closed) {
@@ -472,7 +486,7 @@ TEST_F(FirstRun, APommickThatDoesNotEndIsWaitedForOrLeftAlone) {
         answer_message_box("Vimbrel confirmation", "OK", setup.pid());
         ASSERT_TRUE(expect_until([&] { return record_has(peer, "command 306"); }, "command 306"));
         expect_message_box({"Vimbrel",
-                            vimbrel::messages::pommick_still_running.text,
+                            pommick_still_running_text,
                             MbIcon::Question,
                             {"OK", "Cancel"},
                             setup.pid()},
@@ -487,8 +501,8 @@ TEST_F(FirstRun, APommickThatDoesNotEndIsWaitedForOrLeftAlone) {
             ASSERT_TRUE(type_into(d, IDC_MENU_NAME, "Games"));
             ASSERT_TRUE(click_button(d, IDOK));
             expect_exit_code(setup, 0);
-            EXPECT_EQ(pommick_ini_text("Icon0", "Arguments"), "%s \"Games\"");
-            EXPECT_EQ(menu_ini_text("Games", "Expand"), "1003");
+            EXPECT_EQ(pommick_ini_value("Icon0", "Arguments"), "%s \"Games\"");
+            EXPECT_EQ(menu_ini_value("Games", "Expand"), "1003");
         } else {
             expect_exit_code(setup, 0);
             EXPECT_TRUE(stand_in.running());
@@ -530,8 +544,8 @@ TEST_F(FirstRun, AWaitClosedByAnotherProgramStillEndsAndPommickStartsAgain) {
     for (const auto& c : closes) {
         DWORD_PTR answer = 0;
         // Sent: handled by the time the call returns.
-        EXPECT_TRUE(SendMessageTimeoutA(wait, c.msg, c.wp, 0, SMTO_ABORTIFHUNG,
-                                        default_timeout_ms, &answer))
+        EXPECT_TRUE(SendMessageTimeoutA(wait, c.msg, c.wp, 0, SMTO_ABORTIFHUNG, default_timeout_ms,
+                                        &answer))
             << c.what;
         EXPECT_TRUE(IsWindow(wait)) << "closed by " << c.what;
     }
@@ -543,8 +557,8 @@ TEST_F(FirstRun, AWaitClosedByAnotherProgramStillEndsAndPommickStartsAgain) {
     ASSERT_TRUE(type_into(d, IDC_MENU_NAME, "Games"));
     ASSERT_TRUE(click_button(d, IDOK));
     expect_exit_code(setup, 0);
-    EXPECT_EQ(pommick_ini_text("Icon0", "Arguments"), "%s \"Games\"");
-    EXPECT_EQ(menu_ini_text("Games", "Expand"), "1003");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Arguments"), "%s \"Games\"");
+    EXPECT_EQ(menu_ini_value("Games", "Expand"), "1003");
     EXPECT_TRUE(expect_until(
         [&] {
             const std::vector<DWORD> now = pommick_processes();
@@ -590,11 +604,11 @@ TEST_F(FirstRun, ADesktopFileThatCannotBeWrittenLeavesNoHalfMadeMenu) {
     ASSERT_TRUE(type_into(d, IDC_MENU_NAME, "Games"));
     ASSERT_TRUE(click_button(d, IDOK));
     expect_exit_code(again, 0);
-    EXPECT_EQ(menu_ini_text("Games", "Expand"), "1003");
-    EXPECT_EQ(menu_ini_text("Games", "OriginX"), "400");
-    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "NumMenus"), "2");
-    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 2"), "Games");
-    EXPECT_EQ(pommick_ini_text("Icon0", "Arguments"), "%s \"Games\"");
+    EXPECT_EQ(menu_ini_value("Games", "Expand"), "1003");
+    EXPECT_EQ(menu_ini_value("Games", "OriginX"), "400");
+    EXPECT_EQ(menu_ini_value("Vimbrel menu list", "NumMenus"), "2");
+    EXPECT_EQ(menu_ini_value("Vimbrel menu list", "Menu 2"), "Games");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Arguments"), "%s \"Games\"");
 }
 
 TEST_F(FirstRun, HelpAndAboutFromTheDialogs) {

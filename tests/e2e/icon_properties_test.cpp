@@ -28,16 +28,6 @@ constexpr char label_class[] = "VLTag";
 std::string notepad() { return windows_dir() + "\\notepad.exe"; }
 std::string shell32() { return windows_dir() + "\\system32\\shell32.dll"; }
 
-// A key of the menu "Tools" as the file holds it now; nullopt when absent.
-std::optional<std::string> key_of(const std::string& key, const std::string& menu = "Tools") {
-    constexpr char absent[] = "\x01(absent)";
-    char buf[1024] = "";
-    GetPrivateProfileStringA(menu.c_str(), key.c_str(), absent, buf, sizeof buf,
-                             vimbrel_ini_path().c_str());
-    if (std::string(buf) == absent) return std::nullopt;
-    return std::string(buf);
-}
-
 // The preview control's icon-sized square on the screen.
 RECT preview_square(HWND dialog) {
     const RECT r = window_rect(GetDlgItem(dialog, IDC_PREVIEW));
@@ -263,13 +253,13 @@ TEST_F(IconProperties, OkStoresOnlyWhatDiffersFromTheDefaults) {
     ASSERT_TRUE(type_into(d, IDC_ARGUMENTS, ""));
     ASSERT_TRUE(click_button(d, IDC_RUN_MINIMIZED));
     close_with(d, IDOK);
-    EXPECT_EQ(key_of("Icon A"), notepad());
-    EXPECT_EQ(key_of("Icon A Description"), std::nullopt);
-    EXPECT_EQ(key_of("Icon A Arguments"), std::nullopt);
-    EXPECT_EQ(key_of("Icon A IconFile"), std::nullopt);
-    EXPECT_EQ(key_of("Icon A WorkingDir"), std::nullopt);
-    EXPECT_EQ(key_of("Icon A RunMin"), "1");
-    EXPECT_EQ(key_of("Icon A AcceptsDropped"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A"), notepad());
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A Description"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A Arguments"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A IconFile"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A WorkingDir"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A RunMin"), "1");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A AcceptsDropped"), std::nullopt);
 
     // An emptied program is stored empty; the other keys stay.
     ASSERT_TRUE(click(cell_centre(m, 2), Button::Right));
@@ -277,11 +267,11 @@ TEST_F(IconProperties, OkStoresOnlyWhatDiffersFromTheDefaults) {
     ASSERT_TRUE(d);
     ASSERT_TRUE(type_into(d, IDC_PROGRAM, ""));
     close_with(d, IDOK);
-    EXPECT_EQ(key_of("Icon B"), "");
-    EXPECT_EQ(key_of("Icon B Description"), "Cards");
-    EXPECT_EQ(key_of("Icon B IconFile"), shell32());
-    EXPECT_EQ(key_of("Icon B IconIndex"), "3");
-    EXPECT_EQ(key_of("Icon B AcceptsDropped"), "0");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B"), "");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B Description"), "Cards");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B IconFile"), shell32());
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B IconIndex"), "3");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B AcceptsDropped"), "0");
 }
 
 TEST_F(IconProperties, ProgramFilenameChoosesAProgramAndABatchFile) {
@@ -307,11 +297,11 @@ TEST_F(IconProperties, ProgramFilenameChoosesAProgramAndABatchFile) {
     expect_control_text(d, IDC_ICON_FILE, own);
     expect_preview(d, own, 5);
     close_with(d, IDOK);
-    EXPECT_EQ(key_of("Icon B"), batch);
-    EXPECT_EQ(key_of("Icon B IconFile"), own);
-    EXPECT_EQ(key_of("Icon B IconIndex"), "5");
-    EXPECT_EQ(key_of("Icon B WorkingDir"), std::nullopt);
-    EXPECT_EQ(key_of("Icon B AcceptsDropped"), "0");  // as the box was
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B"), batch);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B IconFile"), own);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B IconIndex"), "5");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B WorkingDir"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B AcceptsDropped"), "0");  // as the box was
 }
 
 TEST_F(IconProperties, IconFileFieldPrevAndNext) {
@@ -338,8 +328,8 @@ TEST_F(IconProperties, IconFileFieldPrevAndNext) {
     ASSERT_TRUE(click_button(d, IDC_NEXT_ICON));
     expect_preview(d, shell32(), 2);
     close_with(d, IDOK);
-    EXPECT_EQ(key_of("Icon A IconFile"), shell32());
-    EXPECT_EQ(key_of("Icon A IconIndex"), "2");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A IconFile"), shell32());
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A IconIndex"), "2");
 }
 
 // Files that give no icon, or that are no files at all, leave the preview
@@ -365,8 +355,8 @@ TEST_F(IconProperties, IconFilesThatGiveNoIcon) {
         expect_preview(d, "", 0);
     }
     close_with(d, IDOK);
-    EXPECT_EQ(key_of("Icon A IconFile"), std::nullopt);
-    EXPECT_EQ(key_of("Icon A IconIndex"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A IconFile"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A IconIndex"), std::nullopt);
 }
 
 TEST_F(IconProperties, FieldsHoldWhatTheFileStores) {
@@ -377,7 +367,7 @@ TEST_F(IconProperties, FieldsHoldWhatTheFileStores) {
     ASSERT_TRUE(type_text(std::string(260, 'x')));
     EXPECT_TRUE(expect_control_text(d, IDC_ARGUMENTS, std::string(254, 'x')));
     close_with(d, IDOK);
-    EXPECT_EQ(key_of("Icon A Arguments"), std::string(254, 'x'));
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A Arguments"), std::string(254, 'x'));
 }
 
 TEST_F(IconProperties, DeleteIconDeclinedThenConfirmed) {
@@ -393,16 +383,16 @@ TEST_F(IconProperties, DeleteIconDeclinedThenConfirmed) {
     answer_message_box(question.caption, "Cancel");
     EXPECT_TRUE(responsive(d));
     EXPECT_TRUE(IsWindowVisible(d)) << "the dialog closed on a declined removal";
-    EXPECT_EQ(key_of("Icon Order"), "ABC");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "ABC");
 
     ASSERT_TRUE(click_button(d, IDC_DELETE_ICON));
     expect_message_box(question);
     answer_message_box(question.caption, "OK");
     ASSERT_TRUE(expect_window_gone(d));
-    EXPECT_EQ(key_of("Icon Order"), "AC");
-    EXPECT_EQ(key_of("NumIcons"), "2");
-    EXPECT_EQ(key_of("Icon B"), std::nullopt);
-    EXPECT_EQ(key_of("Icon B IconFile"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "AC");
+    EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), "2");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B IconFile"), std::nullopt);
     Menu shrunk = m;
     shrunk.icons.erase(shrunk.icons.begin() + 1);
     const RECT want = menu_rect(shrunk);
@@ -440,8 +430,8 @@ TEST_F(IconProperties, TheCellShowsItsNewImageAfterOk) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(click_button(d, IDC_NEXT_ICON));
     expect_preview(d, shell32(), 3);
     close_with(d, IDOK);
-    EXPECT_EQ(key_of("Icon A IconFile"), shell32());
-    EXPECT_EQ(key_of("Icon A IconIndex"), "3");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A IconFile"), shell32());
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A IconIndex"), "3");
 
     HICON icon = ExtractIconA(GetModuleHandleA(nullptr), shell32().c_str(), 3);
     ASSERT_TRUE(icon);
@@ -514,13 +504,13 @@ TEST_F(IconProperties, NewIcon) {
     ASSERT_TRUE(type_into(d, IDC_PROGRAM, notepad()));
     close_with(d, IDOK);
     expect_exit_code(host, IDOK);
-    EXPECT_EQ(key_of("Icon Order"), "ABCD");
-    EXPECT_EQ(key_of("NumIcons"), "4");
-    EXPECT_EQ(key_of("Icon D"), notepad());
-    EXPECT_EQ(key_of("Icon D AcceptsDropped"), "0");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "ABCD");
+    EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), "4");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon D"), notepad());
+    EXPECT_EQ(menu_ini_value("Tools", "Icon D AcceptsDropped"), "0");
     for (const char* k :
          {"Description", "IconFile", "WorkingDir", "Arguments", "IconIndex", "RunMin"})
-        EXPECT_EQ(key_of(std::string("Icon D ") + k), std::nullopt) << k;
+        EXPECT_EQ(menu_ini_value("Tools", std::string("Icon D ") + k), std::nullopt) << k;
 }
 
 TEST_F(IconProperties, NewIconInAFullMenu) {

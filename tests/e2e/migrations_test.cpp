@@ -184,7 +184,8 @@ struct GroupCase {
     std::string order;   // Tools' icons before
     std::string item;    // the group's one item (TAB fields)
     std::string letter;  // the letter it gets ("": the menu is full)
-    std::vector<std::pair<std::string, std::string>> keys;  // written ("\n": absent)
+    std::vector<std::pair<std::string, std::optional<std::string>>>
+        keys;  // written (nullopt: absent)
 };
 
 void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
@@ -201,7 +202,7 @@ const GroupCase group_cases[] = {
       {"Icon Z IconFile", "C:\\I.ICO"},
       {"Icon Z IconIndex", "2"},
       {"Icon Z RunMin", "1"},
-      {"Icon Z AcceptsDropped", "\n"}}},
+      {"Icon Z AcceptsDropped", std::nullopt}}},
     {"AFullMenuTakesNone", letters('A', 'Z'), "Calc\tCALC.EXE", "", {}},
     {"AFreeBBetweenAAndC", "AC", "Calc\tCALC.EXE", "B", {{"Icon B", "CALC.EXE"}}},
     // The icon file is the program but for case; index 0 and no minimize.
@@ -211,11 +212,11 @@ const GroupCase group_cases[] = {
      "A",
      {{"Icon A", "C:\\W\\calc.exe"},
       {"Icon A Description", "Calc"},
-      {"Icon A Arguments", "\n"},
-      {"Icon A WorkingDir", "\n"},
-      {"Icon A IconFile", "\n"},
-      {"Icon A IconIndex", "\n"},
-      {"Icon A RunMin", "\n"}}},
+      {"Icon A Arguments", std::nullopt},
+      {"Icon A WorkingDir", std::nullopt},
+      {"Icon A IconFile", std::nullopt},
+      {"Icon A IconIndex", std::nullopt},
+      {"Icon A RunMin", std::nullopt}}},
 };
 
 class GroupIcons : public Migrations, public ::testing::WithParamInterface<GroupCase> {};
@@ -239,10 +240,11 @@ TEST_P(GroupIcons, OneItemOntoTools) {
         EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before);
     } else {
         EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS, room_text("Tools", room - 1)));
-        EXPECT_EQ(menu_ini_text("Tools", "NumIcons"), std::to_string(c.order.size() + 1));
-        EXPECT_EQ(menu_ini_text("Tools", "Icon Order").back(), c.letter[0]);
+        EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), std::to_string(c.order.size() + 1));
+        const std::string order = menu_ini_value("Tools", "Icon Order").value_or("");
+        EXPECT_TRUE(order.ends_with(c.letter)) << "Icon Order " << order;
         for (const auto& [key, value] : c.keys)
-            EXPECT_EQ(menu_ini_text("Tools", key), value) << key;
+            EXPECT_EQ(menu_ini_value("Tools", key), value) << key;
     }
     // The list keeps its selection; Done ends the dialog.
     EXPECT_EQ(selected_count(d, IDC_GI_ITEMS), 1);
@@ -279,15 +281,15 @@ TEST_F(Migrations, GroupIconsAllNoneTwoMenusAndTheFullMessage) {
     ASSERT_TRUE(click_button(d, IDOK));
     expect_box(error_caption, full_text("Full"), MbIcon::Hand);
     EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS, room_text("Full", 0)));
-    EXPECT_EQ(menu_ini_text("Full", "Icon Z"), "P0.EXE");
-    EXPECT_EQ(menu_ini_text("Full", "NumIcons"), "26");
+    EXPECT_EQ(menu_ini_value("Full", "Icon Z"), "P0.EXE");
+    EXPECT_EQ(menu_ini_value("Full", "NumIcons"), "26");
     // The other menu, chosen: its room, then both items.
     ASSERT_TRUE(choose_down(d, IDC_GI_MENU, 1));
     EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS, room_text("Tools", 24)));
     ASSERT_TRUE(click_button(d, IDOK));
     EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS, room_text("Tools", 22)));
-    EXPECT_EQ(menu_ini_text("Tools", "Icon Order"), "ABCD");
-    EXPECT_EQ(menu_ini_text("Tools", "Icon D Description"), "Item 1");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "ABCD");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon D Description"), "Item 1");
 }
 
 TEST_F(Migrations, GroupIconsRefuseAnOpenMenu) {
@@ -369,7 +371,8 @@ struct LyingReplyCase {
     std::vector<std::string> listed;  // the item list
     std::string order;                // Tools' "Icon Order" after All and Migrate (from "A")
     bool full;                        // the menu fills up on the way, and says so
-    std::vector<std::pair<std::string, std::string>> keys;  // in Tools after ("\n": absent)
+    std::vector<std::pair<std::string, std::optional<std::string>>>
+        keys;  // in Tools after (nullopt: absent)
 };
 
 void PrintTo(const LyingReplyCase& c, std::ostream* os) { *os << c.name; }
@@ -392,14 +395,14 @@ std::vector<LyingReplyCase> lying_reply_cases() {
          {{"NumIcons", "26"},
           {"Icon Z", "X.EXE"},
           {"Icon Z Description", std::string(254, 'c')},
-          {"Icon Z Arguments", "\n"}}},
+          {"Icon Z Arguments", std::nullopt}}},
         // Nothing behind the NUL counts: one item of the two.
         {"ANulByteInTheMiddle",
          std::string(nul, sizeof nul - 1),
          {"A"},
          "AB",
          false,
-         {{"Icon B", "A.EXE"}, {"Icon B Description", "A"}, {"Icon C", "\n"}}},
+         {{"Icon B", "A.EXE"}, {"Icon B Description", "A"}, {"Icon C", std::nullopt}}},
         // A quote inside a caption ends no field: the program stays.
         {"ACaptionHoldingOneQuote",
          "\"Rulers\",R.GRP,1\r\n\"12\" Ruler\",\"C:\\TOOLS\\RULER.EXE /big\",C:\\TOOLS,"
@@ -411,23 +414,26 @@ std::vector<LyingReplyCase> lying_reply_cases() {
           {"Icon B Description", "12\" Ruler"},
           {"Icon B Arguments", "/big"},
           {"Icon B WorkingDir", "C:\\TOOLS"},
-          {"Icon B IconFile", "\n"},
+          {"Icon B IconFile", std::nullopt},
           {"Icon B IconIndex", "2"},
-          {"Icon B RunMin", "\n"}}},
-        {"NoLineEndAtAll", "\"One line\",L.GRP,3", {}, "A", false, {{"Icon B", "\n"}}},
+          {"Icon B RunMin", std::nullopt}}},
+        {"NoLineEndAtAll", "\"One line\",L.GRP,3", {}, "A", false, {{"Icon B", std::nullopt}}},
         // A line feed alone ends a line as CR LF does.
         {"LineFeedsWithoutCarriageReturns",
          "\"LF\",L.GRP,2\n\"A\",\"A.EXE\"\n\"B\",\"B.EXE\"",
          {"A", "B"},
          "ABC",
          false,
-         {{"Icon B", "A.EXE"}, {"Icon C", "B.EXE"}, {"Icon D", "\n"}}},
+         {{"Icon B", "A.EXE"}, {"Icon C", "B.EXE"}, {"Icon D", std::nullopt}}},
         {"ACountLargerThanTheLines",
          "\"More\",M.GRP,5\r\n\"A\",\"A.EXE\",,,0,0,0,0,0\r\n\"B\",\"B.EXE\"\r\n",
          {"A", "B"},
          "ABC",
          false,
-         {{"NumIcons", "3"}, {"Icon C", "B.EXE"}, {"Icon D", "\n"}, {"Icon D Description", "\n"}}},
+         {{"NumIcons", "3"},
+          {"Icon C", "B.EXE"},
+          {"Icon D", std::nullopt},
+          {"Icon D Description", std::nullopt}}},
     };
 }
 
@@ -459,12 +465,12 @@ TEST_P(LyingReply, GroupIconsDialogTakesWhatIsThere) {
         if (c.full) expect_box(error_caption, full_text("Tools"), MbIcon::Hand);
         EXPECT_TRUE(expect_control_text(d, IDC_GI_STATUS,
                                         room_text("Tools", 26 - static_cast<int>(c.order.size()))));
-        EXPECT_EQ(menu_ini_text("Tools", "Icon Order"), c.order);
-        EXPECT_EQ(menu_ini_text("Tools", "NumIcons"), std::to_string(c.order.size()));
+        EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), c.order);
+        EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), std::to_string(c.order.size()));
     } else {
         EXPECT_EQ(read_file(vimbrel_ini_path()).value_or(""), before);
     }
-    for (const auto& [key, value] : c.keys) EXPECT_EQ(menu_ini_text("Tools", key), value) << key;
+    for (const auto& [key, value] : c.keys) EXPECT_EQ(menu_ini_value("Tools", key), value) << key;
     EXPECT_EQ(selected_count(d, IDC_GI_ITEMS), count);
     ASSERT_TRUE(click_button(d, IDCANCEL));
     EXPECT_TRUE(expect_window_gone(d));
@@ -632,25 +638,26 @@ TEST_F(NewMenu, TheWholeRoadFromAGroupToAMenuOpenedFromItsNewIcon) {
     // Pommick closed and waited for, the files written, Pommick back. The
     // files are read once Pommick is back, after the last write: a read
     // while the platform rewrites the file in place can miss keys.
-    ASSERT_TRUE(
-        expect_until([&] { return menu_ini_text("Fresh", "Icon Order") == "AB"; }, "the new menu"));
+    ASSERT_TRUE(expect_until([&] { return menu_ini_value("Fresh", "Icon Order") == "AB"; },
+                             "the new menu"));
     const DWORD again = restarted_pommick(pommick.pid());
     ASSERT_TRUE(again);
-    EXPECT_EQ(menu_ini_text("Fresh", "Expand"), "1005");
-    EXPECT_EQ(menu_ini_text("Fresh", "OriginX"), std::to_string(at.x));
-    EXPECT_EQ(menu_ini_text("Fresh", "OriginY"), std::to_string(at.y));
-    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "NumMenus"), "2");
-    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 2"), "Fresh");
-    EXPECT_EQ(menu_ini_text("Fresh", "Icon A Arguments"), "a.txt");
-    EXPECT_EQ(menu_ini_text("Fresh", "Icon A RunMin"), "1");
-    EXPECT_EQ(menu_ini_text("Fresh", "Icon B"), "C:\\windows\\system32\\calc.exe");
-    EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "2");
-    EXPECT_EQ(pommick_ini_text("Icon1", "Arguments"), "%s \"Fresh\"");
-    EXPECT_EQ(upper(pommick_ini_text("Icon1", "Executable")), upper(own_menu_program));
-    EXPECT_EQ(pommick_ini_text("Icon1", "Caption"), "Menu from ProgMan group");
-    EXPECT_EQ(pommick_ini_text("Icon1", "IconIndex"), "1");
-    EXPECT_EQ(pommick_ini_text("Icon1", "XPos"), std::to_string(at.x));
-    EXPECT_EQ(pommick_ini_text("Icon1", "Pathname"), "1");
+    EXPECT_EQ(menu_ini_value("Fresh", "Expand"), "1005");
+    EXPECT_EQ(menu_ini_value("Fresh", "OriginX"), std::to_string(at.x));
+    EXPECT_EQ(menu_ini_value("Fresh", "OriginY"), std::to_string(at.y));
+    EXPECT_EQ(menu_ini_value("Vimbrel menu list", "NumMenus"), "2");
+    EXPECT_EQ(menu_ini_value("Vimbrel menu list", "Menu 2"), "Fresh");
+    EXPECT_EQ(menu_ini_value("Fresh", "Icon A Arguments"), "a.txt");
+    EXPECT_EQ(menu_ini_value("Fresh", "Icon A RunMin"), "1");
+    EXPECT_EQ(menu_ini_value("Fresh", "Icon B"), "C:\\windows\\system32\\calc.exe");
+    EXPECT_EQ(pommick_ini_value("General", "NumIcons"), "2");
+    EXPECT_EQ(pommick_ini_value("Icon1", "Arguments"), "%s \"Fresh\"");
+    EXPECT_EQ(upper(pommick_ini_value("Icon1", "Executable").value_or("")),
+              upper(own_menu_program));
+    EXPECT_EQ(pommick_ini_value("Icon1", "Caption"), "Menu from ProgMan group");
+    EXPECT_EQ(pommick_ini_value("Icon1", "IconIndex"), "1");
+    EXPECT_EQ(pommick_ini_value("Icon1", "XPos"), std::to_string(at.x));
+    EXPECT_EQ(pommick_ini_value("Icon1", "Pathname"), "1");
     // The dialog is reset for the next group.
     EXPECT_TRUE(expect_control_text(d, IDC_NM_NAME, ""));
     EXPECT_EQ(check_state(d, IDC_EXPAND_LEFT), BST_CHECKED);
@@ -698,11 +705,11 @@ TEST_F(NewMenu, AGroupOfThirtyGivesTwentySixIconsAndOneFullMessage) {
     ASSERT_TRUE(pick(picker, {50, 50}, false));
     ASSERT_TRUE(click_button(picker, IDOK));
     expect_box(error_caption, full_text("Big menu"), MbIcon::Hand);
-    EXPECT_EQ(menu_ini_text("Big menu", "Icon Order"), letters('A', 'Z'));
-    EXPECT_EQ(menu_ini_text("Big menu", "Icon Z"), "P25.EXE");
-    EXPECT_EQ(menu_ini_text("Big menu", "Expand"), "1003");
+    EXPECT_EQ(menu_ini_value("Big menu", "Icon Order"), letters('A', 'Z'));
+    EXPECT_EQ(menu_ini_value("Big menu", "Icon Z"), "P25.EXE");
+    EXPECT_EQ(menu_ini_value("Big menu", "Expand"), "1003");
     // Pommick was not running: its file written, nothing started.
-    EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "1");
+    EXPECT_EQ(pommick_ini_value("General", "NumIcons"), "1");
     EXPECT_TRUE(pommick_processes().empty());
 }
 
@@ -745,14 +752,14 @@ TEST_F(NewMenu, ASettingsFileThatCannotBeWrittenLeavesNoIconOfAMissingMenu) {
     ASSERT_TRUE(click_button(picker, IDOK));
     // The dialog is reset once the last item is written.
     ASSERT_TRUE(expect_until([&] { return control_text(d, IDC_NM_NAME) == ""; }, "the reset"));
-    EXPECT_EQ(menu_ini_text("Fresh", "Icon Order"), "AB");
-    EXPECT_EQ(menu_ini_text("Fresh", "OriginX"), "70");
-    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "NumMenus"), "2");
-    EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu 2"), "Fresh");
-    EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "2");
-    EXPECT_EQ(pommick_ini_text("Icon1", "Arguments"), "%s \"Fresh\"");
-    EXPECT_EQ(pommick_ini_text("Icon1", "XPos"), "70");
-    EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Editor");
+    EXPECT_EQ(menu_ini_value("Fresh", "Icon Order"), "AB");
+    EXPECT_EQ(menu_ini_value("Fresh", "OriginX"), "70");
+    EXPECT_EQ(menu_ini_value("Vimbrel menu list", "NumMenus"), "2");
+    EXPECT_EQ(menu_ini_value("Vimbrel menu list", "Menu 2"), "Fresh");
+    EXPECT_EQ(pommick_ini_value("General", "NumIcons"), "2");
+    EXPECT_EQ(pommick_ini_value("Icon1", "Arguments"), "%s \"Fresh\"");
+    EXPECT_EQ(pommick_ini_value("Icon1", "XPos"), "70");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Caption"), "Editor");
 }
 
 // ---------------------------------------------------------------- desktop icons
@@ -793,12 +800,13 @@ TEST_F(Migrations, DesktopIconsCopiedWithoutRemoval) {
     ASSERT_TRUE(click_button(d, IDOK));
     EXPECT_TRUE(expect_control_text(d, IDC_DI_STATUS, room_text("Tools", 22)));
     // From the last listed to the first: Two, then Zero.
-    EXPECT_EQ(menu_ini_text("Tools", "Icon Order"), "ABCD");
-    EXPECT_EQ(menu_ini_text("Tools", "Icon C"), "C:\\A\\TWO.EXE");
-    EXPECT_EQ(menu_ini_text("Tools", "Icon C IconFile"), "\n");       // the program but for case
-    EXPECT_EQ(menu_ini_text("Tools", "Icon C AcceptsDropped"), "0");  // no AcceptFiles
-    EXPECT_EQ(menu_ini_text("Tools", "Icon D Description"), "Zero");
-    EXPECT_EQ(menu_ini_text("Tools", "Icon D AcceptsDropped"), "\n");  // AcceptFiles 1
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Order"), "ABCD");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon C"), "C:\\A\\TWO.EXE");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon C IconFile"),
+              std::nullopt);                                           // the program but for case
+    EXPECT_EQ(menu_ini_value("Tools", "Icon C AcceptsDropped"), "0");  // no AcceptFiles
+    EXPECT_EQ(menu_ini_value("Tools", "Icon D Description"), "Zero");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon D AcceptsDropped"), std::nullopt);  // AcceptFiles 1
     EXPECT_EQ(read_file(pommick_ini_path()).value_or(""), desktop_before);
     EXPECT_EQ(list_box_items(d, IDC_DI_ICONS).size(), 5u);
 }
@@ -820,17 +828,17 @@ TEST_F(Migrations, DesktopIconsRemovedWithPommickSavedClosedAndRestarted) {
     ASSERT_TRUE(click_button(d, IDOK));
     // Both fit (23 + 2 of 26); the desktop loses icons 2 and 5: six
     // becomes 2.
-    ASSERT_TRUE(expect_until([&] { return pommick_ini_text("General", "NumIcons") == "5"; },
+    ASSERT_TRUE(expect_until([&] { return pommick_ini_value("General", "NumIcons") == "5"; },
                              "the desktop rewritten"));
-    EXPECT_EQ(menu_ini_text("Tools", "Icon X"), "C:\\A\\FIVE.EXE");
-    EXPECT_EQ(menu_ini_text("Tools", "Icon X Arguments"), "-5");
-    EXPECT_EQ(menu_ini_text("Tools", "Icon X RunMin"), "1");
-    EXPECT_EQ(menu_ini_text("Tools", "Icon Y"), "C:\\A\\TWO.EXE");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon X"), "C:\\A\\FIVE.EXE");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon X Arguments"), "-5");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon X RunMin"), "1");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Y"), "C:\\A\\TWO.EXE");
     const char* captions[] = {"Zero", "Menu", "Six", "Three", "Bare"};
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(pommick_ini_text("Icon" + std::to_string(k), "Caption"), captions[k]) << k;
-    EXPECT_EQ(pommick_ini_text("Icon2", "Own"), "kept");
-    EXPECT_EQ(pommick_ini_text("Icon5", "Caption"), "\n");
+        EXPECT_EQ(pommick_ini_value("Icon" + std::to_string(k), "Caption"), captions[k]) << k;
+    EXPECT_EQ(pommick_ini_value("Icon2", "Own"), "kept");
+    EXPECT_EQ(pommick_ini_value("Icon5", "Caption"), std::nullopt);
     const DWORD again = restarted_pommick(pommick.pid());
     ASSERT_TRUE(again);
     EXPECT_EQ(list_box_items(d, IDC_DI_ICONS),
@@ -840,8 +848,8 @@ TEST_F(Migrations, DesktopIconsRemovedWithPommickSavedClosedAndRestarted) {
     ASSERT_TRUE(click_button(d, IDC_DI_ALL));
     ASSERT_TRUE(click_button(d, IDOK));
     expect_box(error_caption, full_text("Tools"), MbIcon::Hand);
-    EXPECT_EQ(menu_ini_text("Tools", "Icon Z"), "C:\\A\\THREE.EXE");
-    ASSERT_TRUE(expect_until([&] { return pommick_ini_text("General", "NumIcons") == "4"; },
+    EXPECT_EQ(menu_ini_value("Tools", "Icon Z"), "C:\\A\\THREE.EXE");
+    ASSERT_TRUE(expect_until([&] { return pommick_ini_value("General", "NumIcons") == "4"; },
                              "the desktop rewritten again"));
     // Pommick back once more, before the test ends and its processes go.
     EXPECT_TRUE(restarted_pommick(again));
@@ -921,7 +929,8 @@ struct LyingDesktopCase {
     const char* name;
     std::string file;                 // POMMICK.INI as found
     std::vector<std::string> listed;  // the desktop icon list ({}: the dialog ends)
-    std::vector<std::pair<std::string, std::string>> menu;     // Tools after All, with removal
+    std::vector<std::pair<std::string, std::optional<std::string>>>
+        menu;  // Tools after All, with removal (nullopt: absent)
     std::vector<std::pair<std::string, std::string>> desktop;  // POMMICK.INI after
 };
 
@@ -935,8 +944,8 @@ const LyingDesktopCase lying_desktop_cases[] = {
      {"One\tC:\\A\\ONE.EXE"},
      {{"Icon Order", "AB"},
       {"Icon B", "C:\\A\\ONE.EXE"},
-      {"Icon B IconIndex", "\n"},
-      {"Icon B RunMin", "\n"},
+      {"Icon B IconIndex", std::nullopt},
+      {"Icon B RunMin", std::nullopt},
       {"Icon B AcceptsDropped", "0"}},
      // The missing last record moved into place of the removed one.
      {{"NumIcons", "3"}}},
@@ -993,9 +1002,9 @@ TEST_P(LyingDesktop, DesktopIconsDialogTakesWhatIsThere) {
     expect_box(plain_caption, "All Pommick icons migrated.", MbIcon::Information);
     EXPECT_TRUE(expect_until([&] { return !find_dialog(desktop_caption, utility_.pid()); },
                              "the dialog ended"));
-    for (const auto& [key, value] : c.menu) EXPECT_EQ(menu_ini_text("Tools", key), value) << key;
+    for (const auto& [key, value] : c.menu) EXPECT_EQ(menu_ini_value("Tools", key), value) << key;
     for (const auto& [key, value] : c.desktop)
-        EXPECT_EQ(pommick_ini_text("General", key), value) << key;
+        EXPECT_EQ(pommick_ini_value("General", key), value) << key;
     // Pommick was not running: none was started.
     EXPECT_TRUE(pommick_processes().empty());
     ASSERT_TRUE(click_button(main_, IDCANCEL));
@@ -1032,13 +1041,13 @@ TEST_F(NewMenu, ADesktopFileThatLiesGetsTheIconBehindItsCount) {
         ASSERT_TRUE(picker);
         ASSERT_TRUE(pick(picker, {50 + 40 * n, 50}, false));
         ASSERT_TRUE(click_button(picker, IDOK));
-        ASSERT_TRUE(expect_until([&] { return menu_ini_text(name, "Icon Order") == "AB"; },
+        ASSERT_TRUE(expect_until([&] { return menu_ini_value(name, "Icon Order") == "AB"; },
                                  "the new menu"));
         // The dialog is reset once the last item is written.
         ASSERT_TRUE(expect_control_text(d, IDC_NM_NAME, ""));
-        EXPECT_EQ(pommick_ini_text("General", "NumIcons"), c.count);
-        EXPECT_EQ(pommick_ini_text(c.section, "Arguments"), "%s \"" + name + "\"");
-        EXPECT_EQ(menu_ini_text("Vimbrel menu list", "Menu " + std::to_string(n)), name);
+        EXPECT_EQ(pommick_ini_value("General", "NumIcons"), c.count);
+        EXPECT_EQ(pommick_ini_value(c.section, "Arguments"), "%s \"" + name + "\"");
+        EXPECT_EQ(menu_ini_value("Vimbrel menu list", "Menu " + std::to_string(n)), name);
     }
     EXPECT_TRUE(pommick_processes().empty());
 }

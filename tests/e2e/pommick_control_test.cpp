@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "common/desktop_icons.h"
-#include "common/pommick_messages.h"
 #include "common/pommick_win32.h"
 #include "common/profile_win32.h"
 #include "tests/core/profile_fixtures.h"
@@ -34,6 +33,9 @@ using vimbrel::PommickWait;
 using vimbrel::PommickWaitStep;
 
 constexpr char plain_caption[] = "Vimbrel";
+constexpr char no_settings_window_text[] =
+    "Pommick did not show its settings window, so Vimbrel sent it no command.  Pommick's "
+    "settings have not been saved, and POMMICK.INI is left as it is.";
 
 // The captions of the shown icons, in any order.
 std::multiset<std::string> icon_captions(DWORD pid) {
@@ -203,14 +205,14 @@ TEST_F(PommickControl, SaveHasTheMovedPositionsOnDiskWhenItReturnsAndPommickRuns
     HWND loose = expect_window(pommick_icon_class, "Loose", p.pid());
     ASSERT_TRUE(loose);
     ASSERT_TRUE(drag_icon_by_hand(loose, p.thread_id()));
-    EXPECT_EQ(pommick_ini_text("Icon0", "XPos"), "300") << "saved before the save";
+    EXPECT_EQ(pommick_ini_value("Icon0", "XPos"), "300") << "saved before the save";
 
     const Pommick found = vimbrel::locate_pommick();
     auto saved = on_caller([&] { return run_command(found, false); });
     ASSERT_EQ(result_of(saved), PommickAnswer::Done);
-    EXPECT_EQ(pommick_ini_text("Icon0", "XPos"), "420");
-    EXPECT_EQ(pommick_ini_text("Icon0", "YPos"), "380");
-    EXPECT_EQ(pommick_ini_text("Icon1", "Wobble"), "Pommick's own");
+    EXPECT_EQ(pommick_ini_value("Icon0", "XPos"), "420");
+    EXPECT_EQ(pommick_ini_value("Icon0", "YPos"), "380");
+    EXPECT_EQ(pommick_ini_value("Icon1", "Wobble"), "Pommick's own");
     EXPECT_TRUE(p.running());
     EXPECT_FALSE(IsWindowVisible(pommick_settings_window(p.pid())))
         << "command 1 closes the window";
@@ -249,11 +251,12 @@ TEST_F(PommickControl, CloseWaitRemoveAndRestart) {
         vimbrel::Win32Profile file(vimbrel::pommick_ini);
         ASSERT_EQ(remove_desktop_icon(file, c.k, vimbrel::DesktopRemoval::MenuProgram),
                   Change::Made);
-        EXPECT_EQ(pommick_ini_text("General", "NumIcons"), std::to_string(icons.size() - 1));
-        EXPECT_EQ(pommick_ini_text("Icon" + std::to_string(icons.size() - 1), "Caption"), "\n")
+        EXPECT_EQ(pommick_ini_value("General", "NumIcons"), std::to_string(icons.size() - 1));
+        EXPECT_EQ(pommick_ini_value("Icon" + std::to_string(icons.size() - 1), "Caption"),
+                  std::nullopt)
             << "the last section is gone";
         for (const auto& [k, kv] : c.keys)
-            EXPECT_EQ(pommick_ini_text("Icon" + std::to_string(k), kv.first), kv.second)
+            EXPECT_EQ(pommick_ini_value("Icon" + std::to_string(k), kv.first), kv.second)
                 << kv.first;
 
         const DWORD again = restart(w);
@@ -345,7 +348,7 @@ TEST_F(PommickControl, AWindowOfAnotherProgramInFrontGetsNoCommand) {
     ASSERT_EQ(found.pid, stand_in_process.pid());
     auto saved = on_caller([&] { return run_command(found, true); });
     expect_message_box({plain_caption,
-                        vimbrel::messages::pommick_no_settings_window.text,
+                        no_settings_window_text,
                         MbIcon::Exclamation,
                         {"OK"},
                         GetCurrentProcessId()});
@@ -370,7 +373,7 @@ TEST_F(PommickControl, APommickThatDoesNotAnswerTheSecondStartIsSentNothing) {
     ASSERT_TRUE(found.running);
     auto saved = on_caller([&] { return run_command(found, false); });
     expect_message_box({plain_caption,
-                        vimbrel::messages::pommick_no_settings_window.text,
+                        no_settings_window_text,
                         MbIcon::Exclamation,
                         {"OK"},
                         GetCurrentProcessId()},
@@ -400,7 +403,7 @@ TEST_F(PommickControl, APommickThatNeverEndsLeavesTheChoiceToTheUser) {
         ASSERT_TRUE(w.pommick.running);
         auto waited = on_caller([&] { return run_wait(w); });
         expect_message_box({plain_caption,
-                            vimbrel::messages::pommick_still_running.text,
+                            pommick_still_running_text,
                             MbIcon::Question,
                             {"OK", "Cancel"},
                             GetCurrentProcessId()},
@@ -436,7 +439,7 @@ TEST_F(PommickControl, WithoutATimerTheUserSaysWhenPommickHasGone) {
         ASSERT_TRUE(w.pommick.running);
         auto waited = on_caller([&] { return start_pommick_wait(GetDesktopWindow(), w); });
         expect_message_box({plain_caption,
-                            vimbrel::messages::pommick_icons_gone.text,
+                            "Click OK when all Pommick icons have disappeared.",
                             MbIcon::None,
                             {"OK"},
                             GetCurrentProcessId()});
@@ -472,7 +475,8 @@ TEST_F(PommickControl, APommickThatNeverAnswersTheSaveIsSentNothingMore) {
         auto sent = on_caller([&] { return run_command(found, c.close); });
         // The save command's bound (30 s) passes first.
         expect_message_box({plain_caption,
-                            vimbrel::messages::pommick_no_answer.text,
+                            "Pommick did not answer.  Its settings may not have been saved, and "
+                            "POMMICK.INI is left as it is.",
                             MbIcon::Exclamation,
                             {"OK"},
                             GetCurrentProcessId()},

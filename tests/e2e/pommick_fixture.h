@@ -1,7 +1,7 @@
 // Our Pommick as the end-to-end tests meet it: its settings file written
 // from a list of icons, its windows and processes found, its start waited
 // for, and the commands of its settings window sent as the menu program
-// sends them; and VIMBREL.INI read back beside it.
+// sends them.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +21,12 @@ inline constexpr char pommick_icon_class[] = "PommickIcon";
 inline constexpr char pommick_main_class[] = "PommickDesktop";
 inline constexpr int pommick_save_settings = 305, pommick_exit = 306, pommick_close_settings = 1;
 
+// Asked, under the caption "Vimbrel", when Pommick still runs some seconds
+// after it was told to end.
+inline constexpr char pommick_still_running_text[] =
+    "Pommick has not ended yet.\n\nClick OK to go on waiting for it, or Cancel to stop; "
+    "POMMICK.INI is then left as it is.";
+
 // One icon section: its keys in order.
 using PommickKeys = std::vector<std::pair<std::string, std::string>>;
 
@@ -33,22 +39,6 @@ inline std::string pommick_text(const std::vector<PommickKeys>& icons, int count
         for (const auto& [k, v] : icons[i]) t += k + "=" + v + "\r\n";
     }
     return t;
-}
-
-// A value of POMMICK.INI as the platform reads it; "\n" when it is not there.
-inline std::string pommick_ini_text(const std::string& section, const std::string& key) {
-    char buf[4096] = "";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\n", buf, sizeof buf,
-                             pommick_ini_path().c_str());
-    return buf;
-}
-
-// A value of VIMBREL.INI as the platform reads it; "\n" when it is not there.
-inline std::string menu_ini_text(const std::string& section, const std::string& key) {
-    char buf[1024] = "";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "\n", buf, sizeof buf,
-                             vimbrel_ini_path().c_str());
-    return buf;
 }
 
 // Paths and program names compared as the platform does: without case.

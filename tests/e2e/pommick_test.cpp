@@ -257,11 +257,11 @@ TEST_F(Pommick, DragMovesAnUnlockedIconAndSaveWritesItBeforeReturning) {
     HWND settings = pommick_settings_window(p.pid());
     ASSERT_TRUE(settings);
     command(settings, pommick_save_settings);
-    EXPECT_EQ(pommick_ini_text("Icon0", "XPos"), "420");
-    EXPECT_EQ(pommick_ini_text("Icon0", "YPos"), "380");
-    EXPECT_EQ(pommick_ini_text("Icon0", "Wobble"), "Pommick's own");
-    EXPECT_EQ(pommick_ini_text("Icon1", "Strange Key"), "kept too");
-    EXPECT_EQ(pommick_ini_text("Icon1", "XPos"), "600");
+    EXPECT_EQ(pommick_ini_value("Icon0", "XPos"), "420");
+    EXPECT_EQ(pommick_ini_value("Icon0", "YPos"), "380");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Wobble"), "Pommick's own");
+    EXPECT_EQ(pommick_ini_value("Icon1", "Strange Key"), "kept too");
+    EXPECT_EQ(pommick_ini_value("Icon1", "XPos"), "600");
     EXPECT_FALSE(record_value(peer, "cmdline=").has_value()) << "the drag started the program";
     EXPECT_FALSE(IsWindowVisible(settings)) << "the save showed the settings window";
 
@@ -276,8 +276,8 @@ TEST_F(Pommick, DragMovesAnUnlockedIconAndSaveWritesItBeforeReturning) {
     release();
     command(settings, pommick_save_settings);
     EXPECT_EQ(window_rect(fixed).left, fixed_before.left);
-    EXPECT_EQ(pommick_ini_text("Icon1", "XPos"), "600");
-    EXPECT_EQ(pommick_ini_text("Icon1", "YPos"), "300");
+    EXPECT_EQ(pommick_ini_value("Icon1", "XPos"), "600");
+    EXPECT_EQ(pommick_ini_value("Icon1", "YPos"), "300");
 }
 
 TEST_F(Pommick, CloseHidesTheSettingsWindowAndExitEndsPommick) {
@@ -383,18 +383,18 @@ TEST_F(Pommick, TheSettingsWindowRenamesAnIconAndShowsOrHidesItsCaption) {
         expect_until([&] { return !shows_white_below_image(editor); }, "Editor's caption hidden"));
 
     // Nothing is written before Save.
-    EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Menu from ProgMan group");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Caption"), "Menu from ProgMan group");
     ASSERT_TRUE(click_button(settings, pommick_save_settings));
     // The icons are written in their order: the second one's key last.
-    EXPECT_TRUE(expect_until([&] { return pommick_ini_text("Icon1", "ShowCaption") == "0"; },
+    EXPECT_TRUE(expect_until([&] { return pommick_ini_value("Icon1", "ShowCaption") == "0"; },
                              "the second icon's hidden caption saved"));
-    EXPECT_EQ(pommick_ini_text("Icon0", "Caption"), "Games");
-    EXPECT_EQ(pommick_ini_text("Icon0", "ShowCaption"), "1");
-    EXPECT_EQ(pommick_ini_text("Icon0", "Arguments"), "%s \"Games\"");
-    EXPECT_EQ(pommick_ini_text("Icon0", "Locked"), "1");
-    EXPECT_EQ(pommick_ini_text("Icon1", "Caption"), "Editor");
-    EXPECT_EQ(pommick_ini_text("Icon1", "ShowCaption"), "0");
-    EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "2");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Caption"), "Games");
+    EXPECT_EQ(pommick_ini_value("Icon0", "ShowCaption"), "1");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Arguments"), "%s \"Games\"");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Locked"), "1");
+    EXPECT_EQ(pommick_ini_value("Icon1", "Caption"), "Editor");
+    EXPECT_EQ(pommick_ini_value("Icon1", "ShowCaption"), "0");
+    EXPECT_EQ(pommick_ini_value("General", "NumIcons"), "2");
 }
 
 TEST_F(Pommick, WithoutAFileTheDesktopIsEmptyAndASaveWritesNoIcons) {
@@ -403,7 +403,7 @@ TEST_F(Pommick, WithoutAFileTheDesktopIsEmptyAndASaveWritesNoIcons) {
     HWND settings = pommick_settings_window(p.pid());
     ASSERT_TRUE(settings);
     command(settings, pommick_save_settings);
-    EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "0");
+    EXPECT_EQ(pommick_ini_value("General", "NumIcons"), "0");
     EXPECT_TRUE(p.running());
 }
 
@@ -453,13 +453,13 @@ TEST_F(Pommick, DamagedFilesNeitherCrashItNorLoseAnIconSection) {
     HWND settings = pommick_settings_window(p.pid());
     ASSERT_TRUE(settings);
     command(settings, pommick_save_settings);
-    EXPECT_EQ(pommick_ini_text("General", "NumIcons"), "3");
-    EXPECT_EQ(pommick_ini_text("General", "SingleClick"), "1");
-    for (const auto& [k, v] : many) EXPECT_EQ(pommick_ini_text("Icon0", k), v) << k;
-    for (const auto& [k, v] : longs) EXPECT_EQ(pommick_ini_text("Icon1", k), v) << k;
-    EXPECT_EQ(pommick_ini_text("Icon2", "Own"), "last");
-    EXPECT_EQ(pommick_ini_text("Icon2", "XPos"), std::string(300, '9'));
-    EXPECT_EQ(pommick_ini_text("Icon3", "Own"), "\n")
+    EXPECT_EQ(pommick_ini_value("General", "NumIcons"), "3");
+    EXPECT_EQ(pommick_ini_value("General", "SingleClick"), "1");
+    for (const auto& [k, v] : many) EXPECT_EQ(pommick_ini_value("Icon0", k), v) << k;
+    for (const auto& [k, v] : longs) EXPECT_EQ(pommick_ini_value("Icon1", k), v) << k;
+    EXPECT_EQ(pommick_ini_value("Icon2", "Own"), "last");
+    EXPECT_EQ(pommick_ini_value("Icon2", "XPos"), std::string(300, '9'));
+    EXPECT_EQ(pommick_ini_value("Icon3", "Own"), std::nullopt)
         << "the last icon's old section is still there";
     EXPECT_TRUE(p.running());
 }

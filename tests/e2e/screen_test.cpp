@@ -158,8 +158,8 @@ protected:
     // The stored origin is the one written: showing the menu elsewhere does
     // not change it.
     void expect_origin(const Menu& m, POINT origin, Where where = Where::current()) {
-        const std::string x = menu_ini_text(m.name, "OriginX");
-        const std::string y = menu_ini_text(m.name, "OriginY");
+        const std::string x = menu_ini_value(m.name, "OriginX").value_or("absent");
+        const std::string y = menu_ini_value(m.name, "OriginY").value_or("absent");
         EXPECT_TRUE(x == std::to_string(origin.x) && y == std::to_string(origin.y))
             << "the stored origin is (" << x << ", " << y << "), was (" << origin.x << ", "
             << origin.y << ")\n  at " << where.file_name() << ":" << where.line();

@@ -54,13 +54,6 @@ std::string settings_of_size(std::size_t size) {
     return s;
 }
 
-std::string ini_value(const std::string& section, const std::string& key) {
-    char value[512] = "";
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "<absent>", value, sizeof value,
-                             vimbrel_ini_path().c_str());
-    return value;
-}
-
 // Files the writer may have left beside the settings file.
 int files_beside_settings() {
     int n = 0;
@@ -147,11 +140,11 @@ TEST_F(SettingsWrites, AFullDiskLeavesTheFileWholeAndTheUserTold) {
     Process adder = start_process(vimbrel(), add_line(file));
     ASSERT_TRUE(adder);
     EXPECT_EQ(adder.wait_exit(), 0u);
-    EXPECT_EQ(ini_value("Tools", "NumIcons"), "1");
-    EXPECT_EQ(ini_value("Tools", "Icon A"), file);
-    EXPECT_EQ(ini_value("Games", "Last"),
+    EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), "1");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A"), file);
+    EXPECT_EQ(menu_ini_value("Games", "Last"),
               std::string(before.size() - before.rfind("Last=") - 7, 'e'));
-    EXPECT_EQ(ini_value("Games", "Key0"), std::string(40, 'g'));
+    EXPECT_EQ(menu_ini_value("Games", "Key0"), std::string(40, 'g'));
     EXPECT_EQ(files_beside_settings(), 0);
 }
 
@@ -180,8 +173,8 @@ TEST_F(SettingsWrites, AHeldLockIsWaitedForThenTheUserTold) {
     ReleaseMutex(lock);
     CloseHandle(lock);
     EXPECT_EQ(waiting.wait_exit(), 0u);
-    EXPECT_EQ(ini_value("Tools", "NumIcons"), "1");
-    EXPECT_EQ(ini_value("Tools", "Icon A"), file);
+    EXPECT_EQ(menu_ini_value("Tools", "NumIcons"), "1");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A"), file);
 }
 
 // A file a person edited: comments, blank lines and their line ends stay as

@@ -429,4 +429,19 @@ TEST_F(Winlib, SettingsFilesAreTheOnesTheProgramsRead) {
     EXPECT_FALSE(read_file(vimbrel_ini_path()));
 }
 
+// The one reader of a key tells a key that is not there from an empty one,
+// and gives a value longer than its first buffer whole.
+TEST_F(Winlib, AKeyIsReadWholeAndAbsentIsNotEmpty) {
+    const std::string long_value(3000, 'v');
+    ASSERT_TRUE(write_file(pommick_ini_path(),
+                           "[Icon0]\r\nEmpty=\r\nLong=" + long_value + "\r\nShort=1\r\n"));
+    EXPECT_EQ(pommick_ini_value("Icon0", "Empty"), "");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Long"), long_value);
+    EXPECT_EQ(pommick_ini_value("Icon0", "Short"), "1");
+    EXPECT_EQ(pommick_ini_value("Icon0", "Missing"), std::nullopt);
+    EXPECT_EQ(pommick_ini_value("Icon1", "Short"), std::nullopt);
+    EXPECT_EQ(menu_ini_value("Icon0", "Short"), std::nullopt) << "read from the other file";
+    EXPECT_TRUE(delete_file(pommick_ini_path()));
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Where things are: the bin directory of the test program (the programs under
 // test are built beside it), the Windows directory and the settings files in
-// it; reading and writing those files whole.
+// it; reading and writing those files whole, and reading one key of them.
 #include "tests/winlib/winlib.h"
 
 #include <cstdio>
@@ -79,6 +79,33 @@ bool file_exists(const std::string& path) {
 void reset_settings() {
     delete_file(vimbrel_ini_path());
     delete_file(pommick_ini_path());
+}
+
+std::optional<std::string> ini_value(const std::string& path, const std::string& section,
+                                     const std::string& key) {
+    // No settings file holds this default, so it can only mean "no such key".
+    constexpr char absent[] = "\x01(absent)";
+    std::string buf(1024, '\0');
+    for (;;) {
+        const DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), absent, buf.data(),
+                                                 static_cast<DWORD>(buf.size()), path.c_str());
+        // A value cut to the buffer comes back one short of it.
+        if (n + 1 < buf.size() || buf.size() >= 1u << 20) {
+            buf.resize(n);
+            break;
+        }
+        buf.resize(buf.size() * 2);
+    }
+    if (buf == absent) return std::nullopt;
+    return buf;
+}
+
+std::optional<std::string> menu_ini_value(const std::string& section, const std::string& key) {
+    return ini_value(vimbrel_ini_path(), section, key);
+}
+
+std::optional<std::string> pommick_ini_value(const std::string& section, const std::string& key) {
+    return ini_value(pommick_ini_path(), section, key);
 }
 
 HeldFile::HeldFile(const std::string& path)

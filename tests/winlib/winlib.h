@@ -50,6 +50,14 @@ bool file_exists(const std::string& path);
 // Deletes VIMBREL.INI and POMMICK.INI.
 void reset_settings();
 
+// A key of a settings file as the platform reads it (whole, however long);
+// nullopt when the section has no such key, "" when the key is there empty.
+std::optional<std::string> ini_value(const std::string& path, const std::string& section,
+                                     const std::string& key);
+// The same of VIMBREL.INI and of POMMICK.INI.
+std::optional<std::string> menu_ini_value(const std::string& section, const std::string& key);
+std::optional<std::string> pommick_ini_value(const std::string& section, const std::string& key);
+
 // A file another program holds open without sharing it, for as long as
 // this lives or until release(): no one else can open it, to read or to
 // write.
