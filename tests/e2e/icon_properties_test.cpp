@@ -198,9 +198,9 @@ TEST_F(IconProperties, ACloseWhileTheDialogIsUpComesAfterIt) {
     close_with(d, IDOK);
     EXPECT_TRUE(expect_window_gone(o_.window));
     expect_exit_code(o_.process, 0);
-    EXPECT_EQ(key_of("Icon A Arguments"), "late.txt");
-    EXPECT_EQ(key_of("Icon A"), notepad());
-    EXPECT_EQ(key_of("Icon B Description"), "Cards");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A Arguments"), "late.txt");
+    EXPECT_EQ(menu_ini_value("Tools", "Icon A"), notepad());
+    EXPECT_EQ(menu_ini_value("Tools", "Icon B Description"), "Cards");
 }
 
 TEST_F(IconProperties, AltEnterOpensTheSelectedIcon) {
