@@ -1,15 +1,11 @@
 #include "common/ctl3d_win32.h"
 
 #include "common/message_win32.h"
+#include "common/system_library_win32.h"
 
 namespace vimbrel {
 
 namespace {
-
-template <typename Entry>
-Entry entry_point(HMODULE module, const char* name) {
-    return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 // From the program's own directory and the system directory only, never
 // from the current one, where anyone could have put a file of that name.
@@ -35,10 +31,10 @@ void ctl3d_start(Ctl3d& c, HINSTANCE instance, int use3d, const Message& missing
         return;
     }
     c.enabled = use3d;
-    c.register_app = entry_point<Ctl3d::InstanceEntry>(c.module, "Ctl3dRegister");
-    c.auto_subclass = entry_point<Ctl3d::InstanceEntry>(c.module, "Ctl3dAutoSubclass");
-    c.unregister_app = entry_point<Ctl3d::InstanceEntry>(c.module, "Ctl3dUnregister");
-    c.color_change = entry_point<Ctl3d::ColorEntry>(c.module, "Ctl3dColorChange");
+    c.register_app = library_entry<Ctl3d::InstanceEntry>(c.module, "Ctl3dRegister");
+    c.auto_subclass = library_entry<Ctl3d::InstanceEntry>(c.module, "Ctl3dAutoSubclass");
+    c.unregister_app = library_entry<Ctl3d::InstanceEntry>(c.module, "Ctl3dUnregister");
+    c.color_change = library_entry<Ctl3d::ColorEntry>(c.module, "Ctl3dColorChange");
     // A library of that name without an entry point must not crash us.
     if (c.register_app) c.register_app(instance);
     if (c.auto_subclass) c.auto_subclass(instance);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/com_object_win32.h"
+#include "common/system_library_win32.h"
+
 namespace vimbrel {
 
 namespace {
@@ -27,24 +30,17 @@ Ole g_ole;
 std::vector<HWND> g_registered;
 bool g_initialized = false;
 
-template <typename Entry>
-Entry entry_point(HMODULE module, const char* name) {
-    if (!module) return nullptr;
-    return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-// Loaded once from the system directory and kept: a caller may hold a
-// target until the end.
+// Loaded once and kept: a caller may hold a target until the end.
 bool load_ole() {
     Ole& o = g_ole;
     if (o.tried) return o.ok;
     o.tried = true;
-    HMODULE ole32 = LoadLibraryExA("ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    o.initialize = entry_point<decltype(o.initialize)>(ole32, "OleInitialize");
-    o.uninitialize = entry_point<decltype(o.uninitialize)>(ole32, "OleUninitialize");
-    o.register_target = entry_point<decltype(o.register_target)>(ole32, "RegisterDragDrop");
-    o.revoke_target = entry_point<decltype(o.revoke_target)>(ole32, "RevokeDragDrop");
-    o.release_medium = entry_point<decltype(o.release_medium)>(ole32, "ReleaseStgMedium");
+    HMODULE ole32 = load_system_library("ole32.dll");
+    o.initialize = library_entry<decltype(o.initialize)>(ole32, "OleInitialize");
+    o.uninitialize = library_entry<decltype(o.uninitialize)>(ole32, "OleUninitialize");
+    o.register_target = library_entry<decltype(o.register_target)>(ole32, "RegisterDragDrop");
+    o.revoke_target = library_entry<decltype(o.revoke_target)>(ole32, "RevokeDragDrop");
+    o.release_medium = library_entry<decltype(o.release_medium)>(ole32, "ReleaseStgMedium");
     o.ok =
         o.initialize && o.uninitialize && o.register_target && o.revoke_target && o.release_medium;
     return o.ok;
@@ -53,29 +49,9 @@ bool load_ole() {
 // The files of a drag: the shell's drop block in global memory.
 FORMATETC files_format() { return {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}; }
 
-class FileDropTarget final : public IDropTarget {
+class FileDropTarget final : public ComObject<FileDropTarget, IDropTarget> {
 public:
     FileDropTarget(HWND hwnd, const FileDropRoutes& routes) : hwnd_(hwnd), routes_(routes) {}
-    FileDropTarget(const FileDropTarget&) = delete;
-    FileDropTarget& operator=(const FileDropTarget&) = delete;
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) noexcept override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(riid, __uuidof(IUnknown)) || IsEqualIID(riid, __uuidof(IDropTarget))) {
-            *out = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() noexcept override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() noexcept override {
-        const ULONG n = InterlockedDecrement(&refs_);
-        if (n == 0) delete this;
-        return n;
-    }
 
     // IDropTarget. A drag that offers no files is refused everywhere.
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL at,
@@ -122,7 +98,6 @@ private:
         return S_OK;
     }
 
-    LONG refs_ = 1;
     HWND hwnd_;
     FileDropRoutes routes_;
     bool files_ = false;  // the drag under way offers files

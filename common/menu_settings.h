@@ -22,6 +22,20 @@ constexpr std::size_t settings_value_limit = 254;
 constexpr std::size_t menu_name_max = 31;
 constexpr int max_icons_per_menu = 26;
 
+// The values of an icon's record that every source of an icon fills: the
+// icon properties dialog, a Program Manager item, a desktop icon. Each of
+// their records is this one with what is its own (whether the icon takes
+// dropped files is, as their defaults differ).
+struct IconRecord {
+    std::string caption;         // "Icon %c Description"
+    std::string program;         // "Icon %c": the program or document
+    std::string arguments;       // "Icon %c Arguments"
+    std::string working_dir;     // "Icon %c WorkingDir"
+    std::string icon_file;       // "Icon %c IconFile"
+    int icon_index = 0;          // "Icon %c IconIndex": the image of the icon file
+    bool run_minimized = false;  // "Icon %c RunMin"
+};
+
 // How an operation that changes the file came out.
 enum class Change {
     Made,    // every write it had to make was taken

@@ -119,6 +119,11 @@ std::vector<SectionEntries> read_sections(const std::string& file,
 
 }  // namespace
 
+SectionsProfile read_sections_profile(const std::string& file,
+                                      const std::vector<std::string_view>& names) {
+    return SectionsProfile(names, read_profile_sections(file, names));
+}
+
 std::vector<SectionEntries> read_profile_sections(const std::string& file,
                                                   const std::vector<std::string_view>& names) {
     return read_sections(file, names, false);

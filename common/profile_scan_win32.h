@@ -15,6 +15,7 @@
 
 #include "common/profile.h"
 #include "common/profile_win32.h"
+#include "common/section_view.h"
 
 namespace vimbrel {
 
@@ -23,6 +24,10 @@ namespace vimbrel {
 std::vector<SectionEntries> read_profile_sections(const std::string& file,
                                                   const std::vector<std::string_view>& names);
 SectionEntries read_profile_section(const std::string& file, std::string_view name);
+// The wanted sections read so, as a profile that answers from them and
+// refuses every change: for an operation that reads a few sections.
+SectionsProfile read_sections_profile(const std::string& file,
+                                      const std::vector<std::string_view>& names);
 
 // Reads by our reader, changes by the platform's functions.
 class ScanProfile : public Win32Profile {

@@ -1,42 +1,25 @@
 #include "common/shell_win32.h"
 
-#include <string>
+#include "common/system_library_win32.h"
 
 namespace vimbrel {
 
 namespace {
 
-// Loaded once from the system directory (never from the program's own or
-// the current directory) and kept until the process ends.
-HMODULE shell_library() {
-    static HMODULE library = [] {
-        char dir[MAX_PATH];
-        const UINT n = GetSystemDirectoryA(dir, MAX_PATH);
-        if (n == 0 || n >= MAX_PATH) return HMODULE{};
-        return LoadLibraryA((std::string(dir) + "\\shell32.dll").c_str());
-    }();
-    return library;
-}
-
-template <class Function>
-Function shell_entry(const char* name) {
-    HMODULE library = shell_library();
-    if (!library) return nullptr;
-    // Through void*: the entry's real type is the one asked for.
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
+// Loaded at the first call of any of these and kept.
+constinit SystemLibrary shell32("shell32.dll");
 
 }  // namespace
 
 BOOL shell_execute_ex(SHELLEXECUTEINFOA* info) {
-    static const auto f = shell_entry<decltype(&ShellExecuteExA)>("ShellExecuteExA");
+    static const auto f = shell32.entry<decltype(&ShellExecuteExA)>("ShellExecuteExA");
     if (f) return f(info);
     info->hInstApp = nullptr;  // the shell's "out of memory or resources"
     return FALSE;
 }
 
 HINSTANCE find_executable(const char* file, const char* directory, char* result) {
-    static const auto f = shell_entry<decltype(&FindExecutableA)>("FindExecutableA");
+    static const auto f = shell32.entry<decltype(&FindExecutableA)>("FindExecutableA");
     if (f) return f(file, directory, result);
     if (result) result[0] = '\0';
     return nullptr;
@@ -51,7 +34,7 @@ void drag_accept_files(HWND hwnd, BOOL accept) {
 }
 
 void drag_finish(HDROP drop) {
-    static const auto f = shell_entry<decltype(&DragFinish)>("DragFinish");
+    static const auto f = shell32.entry<decltype(&DragFinish)>("DragFinish");
     if (f) f(drop);
 }
 

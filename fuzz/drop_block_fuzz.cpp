@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "menu/drop_block.h"
+#include "common/drop_block.h"
 
 using namespace vimbrel;
 

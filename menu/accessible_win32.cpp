@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "common/com_object_win32.h"
 #include "common/profile_scan_win32.h"
 #include "common/settings_names.h"
+#include "common/system_library_win32.h"
 #include "menu/caption_help.h"
 #include "menu/geometry.h"
 #include "resources/vimbrel/resource.h"
@@ -26,29 +28,20 @@ struct Libraries {
 };
 Libraries g_libraries;
 
-template <typename Entry>
-Entry entry_point(HMODULE module, const char* name) {
-    if (!module) return nullptr;
-    return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-HMODULE system_library(const char* name) {
-    return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
-
 // Loaded once and kept: objects handed out may be called until the end.
 bool load_libraries() {
     Libraries& l = g_libraries;
     if (l.tried) return l.ok;
     l.tried = true;
     using CoInit = HRESULT(WINAPI*)(LPVOID, DWORD);
-    const auto co_initialize = entry_point<CoInit>(system_library("ole32.dll"), "CoInitializeEx");
-    HMODULE oleacc = system_library("oleacc.dll");
-    l.create_std = entry_point<decltype(l.create_std)>(oleacc, "CreateStdAccessibleObject");
+    const auto co_initialize =
+        library_entry<CoInit>(load_system_library("ole32.dll"), "CoInitializeEx");
+    HMODULE oleacc = load_system_library("oleacc.dll");
+    l.create_std = library_entry<decltype(l.create_std)>(oleacc, "CreateStdAccessibleObject");
     l.lresult_from_object =
-        entry_point<decltype(l.lresult_from_object)>(oleacc, "LresultFromObject");
-    l.alloc_string =
-        entry_point<decltype(l.alloc_string)>(system_library("oleaut32.dll"), "SysAllocString");
+        library_entry<decltype(l.lresult_from_object)>(oleacc, "LresultFromObject");
+    l.alloc_string = library_entry<decltype(l.alloc_string)>(load_system_library("oleaut32.dll"),
+                                                             "SysAllocString");
     // The object is handed over as a COM object: the thread must be in an
     // apartment, a single-threaded one since the window's thread answers.
     const bool apartment =
@@ -79,33 +72,10 @@ std::optional<std::string> cell_name(const MenuWindow& w, int k) {
 // Cell k is child k + 1; child 0 (CHILDID_SELF) is the window itself.
 constexpr LONG child_of_cell(int k) { return k + 1; }
 
-class CellsAccessible final : public IAccessible {
+class CellsAccessible final : public ComObject<CellsAccessible, IAccessible, IDispatch> {
 public:
     CellsAccessible(HWND hwnd, IAccessible* standard) : hwnd_(hwnd), standard_(standard) {}
-    CellsAccessible(const CellsAccessible&) = delete;
-    CellsAccessible& operator=(const CellsAccessible&) = delete;
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(riid, __uuidof(IUnknown)) || IsEqualIID(riid, __uuidof(IDispatch)) ||
-            IsEqualIID(riid, __uuidof(IAccessible))) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG n = InterlockedDecrement(&refs_);
-        if (n == 0) {
-            standard_->Release();
-            delete this;
-        }
-        return n;
-    }
+    ~CellsAccessible() { standard_->Release(); }
 
     // IDispatch: not offered beyond the interface itself.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
@@ -301,7 +271,6 @@ private:
         return S_FALSE;
     }
 
-    LONG refs_ = 1;
     HWND hwnd_;
     IAccessible* standard_;  // the platform's object of the client area
 };

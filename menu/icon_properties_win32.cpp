@@ -18,11 +18,10 @@ namespace vimbrel {
 bool open_icon_properties(MenuWindow& w, int k) {
     // One pass over the settings file gives the cell's letter and the
     // dialog's record.
-    const std::vector<std::string_view> names = {preferences_section, w.menu_name};
-    SectionsProfile sections(names, read_profile_sections(vimbrel_ini, names));
-    const std::optional<char> letter = cell_slot_letter(sections, w.menu_name, k);
-    if (!letter) return true;  // a count past the order: the cell has no record
-    IconProperties record = read_icon_properties(sections, w.menu_name, *letter);
+    SectionsProfile sections =
+        read_sections_profile(vimbrel_ini, {preferences_section, w.menu_name});
+    std::optional<IconProperties> record = read_cell_properties(sections, w.menu_name, k);
+    if (!record) return true;  // a count past the order: the cell has no record
     close_caption_help(w);
     // The dialog's clicks are its own; the caller takes the capture back.
     if (GetCapture() == w.hwnd) ReleaseCapture();
@@ -32,7 +31,7 @@ bool open_icon_properties(MenuWindow& w, int k) {
     // own, which another instance's added icons may also change.
     RecordInUse busy(w);
     w.caption_slot_taken = true;
-    IconPropertiesRecord opened{std::move(record), w.input.count};
+    IconPropertiesRecord opened{std::move(*record), w.input.count};
     const IconPropertiesResult result = run_icon_properties_dialog(w.hwnd, opened);
     w.caption_slot_taken = false;
     if (result == IconPropertiesResult::Deleted) {

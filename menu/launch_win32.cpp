@@ -83,8 +83,7 @@ bool start_icon(MenuWindow& w, int cell, const std::string& dropped, bool releas
     const bool shift = key_held(VK_SHIFT);
     // One read of the settings for the whole launch: the request, and the
     // record made after the start.
-    const std::vector<std::string_view> names = {preferences_section, w.menu_name};
-    SectionsProfile read(names, read_profile_sections(vimbrel_ini, names));
+    SectionsProfile read = read_sections_profile(vimbrel_ini, {preferences_section, w.menu_name});
     const LaunchRequest r = launch_request(read.view(w.menu_name), cell, dropped, shift);
     // The program is started before the menu hides: under Wine a hide costs
     // about a millisecond, which the program's start-up now overlaps, and

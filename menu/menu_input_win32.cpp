@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/drop_block_win32.h"
 #include "common/drop_target_win32.h"
 #include "common/help_win32.h"
 #include "common/menu_settings.h"
@@ -20,7 +21,6 @@
 #include "menu/accessible_win32.h"
 #include "menu/caption_help_win32.h"
 #include "menu/config_mode_win32.h"
-#include "menu/drop_block.h"
 #include "menu/help.h"
 #include "menu/icon_properties_win32.h"
 #include "menu/launch_rules.h"
@@ -192,21 +192,6 @@ bool carry_out(MenuWindow& w, const Decision& d) {
     return true;
 }
 
-// The block behind a drop handle, when the handle is a global block of
-// this process that holds one. Under Wine, GlobalSize answers 0 for values
-// that are no block of ours (garbage, stale or offset handles, stack and
-// image addresses), where GlobalLock of some offset handles still gives a
-// pointer: the size is asked first, and only a block with a size is locked.
-std::optional<DropBlock> read_drop(HDROP drop) {
-    const SIZE_T size = GlobalSize(drop);
-    if (size < drop_header_size) return std::nullopt;
-    const void* bytes = GlobalLock(drop);
-    if (!bytes) return std::nullopt;
-    std::optional<DropBlock> block = read_drop_block(static_cast<const std::uint8_t*>(bytes), size);
-    GlobalUnlock(drop);
-    return block;
-}
-
 // Wide names in the program's code page, as the shell's ANSI query gives
 // them; a name with a character the code page lacks is left out, since the
 // stand-in character would name another file.
@@ -290,7 +275,7 @@ bool menu_takes_drag(HWND hwnd, POINT screen) {
 void menu_files_dropped(HWND hwnd, HGLOBAL block, POINT screen) {
     MenuWindow* w = menu_window_of(hwnd);
     if (!w) return;
-    const std::optional<DropBlock> drop = read_drop(static_cast<HDROP>(block));
+    const std::optional<DropBlock> drop = read_drop_handle(block);
     if (!drop) return;
     w->taken_drops.push_back({names_of(*drop), client_point(hwnd, screen)});
     PostMessageA(hwnd, msg_files_dropped, 0, 0);
@@ -383,11 +368,11 @@ void input_on_drop_files(MenuWindow& w, HDROP drop) {
     // unless the window asked for drops and the value is a drop block of
     // this process.
     if (!accepts_drops(w.input)) return;
-    const std::optional<DropBlock> block = read_drop(drop);
+    const std::optional<DropBlock> block = read_drop_handle(drop);
     if (!block) return;
     // Released before anything else: the launch may close the window.
     drag_finish(drop);
-    take_dropped_files(w, names_of(*block), block->point);
+    take_dropped_files(w, names_of(*block), {block->point.x, block->point.y});
 }
 
 void settle_drop_target(MenuWindow& w) {

@@ -14,6 +14,7 @@
 #include "common/handles_win32.h"
 #include "common/icon_file.h"
 #include "common/icon_file_win32.h"
+#include "common/picture_win32.h"
 #include "common/profile_scan_win32.h"
 #include "menu/geometry.h"
 #include "menu/menu_record_win32.h"
@@ -22,21 +23,6 @@
 namespace vimbrel {
 
 namespace {
-
-// A 32-bit picture, rows top-down. The kept pictures of a drag are such
-// too: selecting a bitmap made by CreateCompatibleBitmap into a memory DC
-// costs Wine about 0.15 ms, this kind about a quarter of that (measured),
-// and a cell is shown from its bits with no memory DC at all.
-HBITMAP make_picture(HDC dc, int width, int height, void** bits) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
-}
 
 // One cell of a drawing at a time, composed in a 32-bit picture of the
 // cell's size and put on the window in one blit. Creating an icon object
@@ -56,7 +42,7 @@ public:
         close();
         dc = CreateCompatibleDC(target);
         void* bits = nullptr;
-        if (dc) bitmap = make_picture(dc, picture.width, picture.height, &bits);
+        if (dc) bitmap = make_top_down_picture(dc, picture.width, picture.height, &bits);
         if (!bitmap || !bits) {
             close();
             return false;
@@ -96,8 +82,8 @@ void blit(HDC dc, Point at, HBITMAP source, Point from, int width, int height) {
 // shows them unchanged: on a screen of fewer colours, or at an icon size
 // that is not square, the platform makes and draws them.
 struct Want {
-    IconWant want;
-    bool readable = false;
+    IconWant icon;          // the size and depth that pick the image
+    bool readable = false;  // images are drawn from their bytes
 };
 
 // `dc` draws on the screen, so it has the screen's depth.
@@ -194,13 +180,13 @@ void draw_source_image(Canvas& c, OpenFiles& open, const IconSource& source, con
                        Point at) {
     switch (source.kind) {
     case IconSource::Kind::Config:
-        if (want.readable && draw_config_icon(c, want.want, at) == IconStatus::Found) return;
+        if (want.readable && draw_config_icon(c, want.icon, at) == IconStatus::Found) return;
         draw_icon_object(c, OwnedIcon(load_config_icon()), at);
         return;
     case IconSource::Kind::File: {
-        const IconPick pick = read_file_icon(open, source, want.want);
+        const IconPick pick = read_file_icon(open, source, want.icon);
         if (pick.status != IconStatus::Found) return;
-        if (want.readable && draw_image(c, pick.image, want.want, at) == IconStatus::Found) return;
+        if (want.readable && draw_image(c, pick.image, want.icon, at) == IconStatus::Found) return;
         draw_icon_object(c, icon_from_image(pick.image), at);
         return;
     }
@@ -264,7 +250,7 @@ HICON load_icon_image(const IconSource& source) {
         return load_config_icon();
     case IconSource::Kind::File: {
         OpenFiles open;
-        const IconPick pick = read_file_icon(open, source, screen_icon_want().want);
+        const IconPick pick = read_file_icon(open, source, screen_icon_want().icon);
         if (pick.status != IconStatus::Found) return nullptr;
         return icon_from_image(pick.image).release();
     }
@@ -323,8 +309,12 @@ HBITMAP draw_cells_picture(MenuWindow& w, HBITMAP background) {
     GetClientRect(w.hwnd, &c);
     HDC dc = GetDC(w.hwnd);
     void* bits = nullptr;
+    // A 32-bit top-down picture, as the canvas is: selecting a bitmap made
+    // by CreateCompatibleBitmap into a memory DC costs Wine about 0.15 ms,
+    // this kind about a quarter of that (measured), and a cell is shown
+    // from its bits with no memory DC at all.
     HBITMAP picture =
-        make_picture(dc, std::max<int>(c.right, 1), std::max<int>(c.bottom, 1), &bits);
+        make_top_down_picture(dc, std::max<int>(c.right, 1), std::max<int>(c.bottom, 1), &bits);
     if (picture) {
         MemoryDc picture_dc(dc, picture);
         Drawing d;
@@ -348,12 +338,7 @@ void show_picture_cell(MenuWindow& w, int k, HBITMAP picture) {
         at.y + cell_size > ds.dsBm.bmHeight)
         return;
     BITMAPINFO rows{};
-    rows.bmiHeader.biSize = sizeof rows.bmiHeader;
-    rows.bmiHeader.biWidth = ds.dsBm.bmWidth;
-    rows.bmiHeader.biHeight = -cell_size;
-    rows.bmiHeader.biPlanes = 1;
-    rows.bmiHeader.biBitCount = 32;
-    rows.bmiHeader.biCompression = BI_RGB;
+    rows.bmiHeader = top_down_header(ds.dsBm.bmWidth, cell_size);
     const auto* first_row =
         static_cast<const std::uint8_t*>(ds.dsBm.bmBits) + std::size_t(at.y) * ds.dsBm.bmWidthBytes;
     HDC dc = GetDC(w.hwnd);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/picture_win32.h"
 #include "menu/answer_block.h"
 #include "menu/menu_record_win32.h"
 #include "menu/wait_bound.h"
@@ -110,12 +111,7 @@ bool bitmap_rows(HBITMAP bm, int width, int rows, int bits, Bytes& out) {
         BITMAPINFOHEADER h;
         RGBQUAD colours[256];
     } info{};
-    info.h.biSize = sizeof info.h;
-    info.h.biWidth = width;
-    info.h.biHeight = -rows;
-    info.h.biPlanes = 1;
-    info.h.biBitCount = static_cast<WORD>(bits);
-    info.h.biCompression = BI_RGB;
+    info.h = top_down_header(width, rows, bits);
     out.assign(dword_row_bytes(width, bits) * static_cast<std::size_t>(rows), 0);
     HDC screen = GetDC(nullptr);
     int got = GetDIBits(screen, bm, 0, static_cast<UINT>(rows), out.data(),

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/menu_settings.h"
+
 namespace vimbrel {
 
 // The group names of the "GROUPS" reply, one per line, in order.
@@ -23,16 +25,9 @@ std::vector<std::string_view> group_item_lines(std::string_view group_reply);
 // The caption of an item line as a list shows it.
 std::string list_caption(std::string_view item_line);
 
-// One item of a group, cut to the sizes the settings take.
-struct GroupItem {
-    std::string caption;
-    std::string program;
-    std::string arguments;
-    std::string working_dir;
-    std::string icon_file;
-    int icon_index = 0;
-    bool run_minimized = false;
-};
+// One item of a group, cut to the sizes the settings take: the record of
+// the icon it becomes.
+using GroupItem = IconRecord;
 
 // Whether a file exists: a command line whose whole text names one is all
 // program, blanks and all.

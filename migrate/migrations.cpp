@@ -27,10 +27,7 @@ bool same_without_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-MigratedIcon icon_of_group_item(const GroupItem& item) {
-    return {item.caption,   item.program,    item.arguments,     item.working_dir,
-            item.icon_file, item.icon_index, item.run_minimized, true};
-}
+MigratedIcon icon_of_group_item(const GroupItem& item) { return {item, true}; }
 
 NewIcon add_icon_to_menu(Profile& p, std::string_view menu, const MigratedIcon& icon) {
     MenuWalk walk{std::string(menu), std::nullopt};

@@ -18,14 +18,7 @@
 namespace vimbrel {
 
 // One icon to add to a menu, from whichever source.
-struct MigratedIcon {
-    std::string caption;
-    std::string program;
-    std::string arguments;
-    std::string working_dir;
-    std::string icon_file;
-    int icon_index = 0;
-    bool run_minimized = false;
+struct MigratedIcon : IconRecord {
     bool accepts_dropped = true;
 };
 

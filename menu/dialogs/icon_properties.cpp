@@ -69,6 +69,12 @@ IconProperties read_icon_properties(Profile& p, std::string_view menu, char lett
     return r;
 }
 
+std::optional<IconProperties> read_cell_properties(Profile& p, std::string_view menu, int k) {
+    const std::optional<char> letter = cell_slot_letter(p, menu, k);
+    if (!letter) return std::nullopt;
+    return read_icon_properties(p, menu, *letter);
+}
+
 SaveResult save_icon_properties(Profile& p, IconProperties& r, int& icon_count,
                                 const IconChecks& checks) {
     // The texts as the file will hold them: the tests below compare what is

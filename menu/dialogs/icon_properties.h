@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,23 +15,23 @@
 
 namespace vimbrel {
 
-struct IconProperties {
+// The fields as last read, each at most settings_value_limit characters;
+// the icon file's image is the one the preview shows.
+struct IconProperties : IconRecord {
     std::string menu;  // the section read and written
     char letter = 0;   // the edited icon; 0 for a new one until OK gives it a letter
-    // The fields as last read, each at most settings_value_limit characters.
-    std::string program;  // "Icon %c": the program or document
-    std::string caption;
-    std::string arguments;
-    std::string working_dir;
-    std::string icon_file;
-    int icon_index = 0;  // the image of the icon file that the preview shows
-    bool run_minimized = false;
     bool accepts_dropped = false;
 };
 
 // The record of icon `letter` of `menu` as the dialog opens on it; letter 0
 // gives a new icon's record (every field empty, both boxes off).
 IconProperties read_icon_properties(Profile& p, std::string_view menu, char letter);
+
+// The record of cell k (1 to N) of `menu` as the dialog opens on it from
+// the menu window: the icon of the cell's slot letter. Nullopt for a cell
+// without a record (the Config icon, or a count past the order). Reads the
+// menu's section and "Preferences" (the caption's default).
+std::optional<IconProperties> read_cell_properties(Profile& p, std::string_view menu, int k);
 
 // What OK asks of the system.
 struct IconChecks {

@@ -18,15 +18,16 @@
 #include <vector>
 
 #include "common/dialog_win32.h"
+#include "common/drop_block_win32.h"
 #include "common/drop_target_win32.h"
 #include "common/handles_win32.h"
 #include "common/icon_file.h"
 #include "common/icon_file_win32.h"
+#include "common/picture_win32.h"
 #include "common/profile.h"
 #include "common/profile_win32.h"
 #include "common/settings_lock_win32.h"
 #include "common/settings_names.h"
-#include "menu/drop_block.h"
 #include "peers/pommick/desktop.h"
 #include "peers/pommick/resource.h"
 
@@ -105,15 +106,8 @@ constexpr DWORD icon_format_version = 0x00030000;
 OwnedBitmap make_image(const DesktopIcon& icon, int size) {
     HDC screen = GetDC(nullptr);
     const IconWant want{size, GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES)};
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    OwnedBitmap bitmap(CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    OwnedBitmap bitmap(make_top_down_picture(screen, size, size, &bits));
     ReleaseDC(nullptr, screen);
     if (!bitmap || !bits) return {};
     auto* pixels = static_cast<std::uint32_t*>(bits);
@@ -192,16 +186,10 @@ void start_icon(const IconWindow& w, const std::string& dropped) {
 
 // The names of a drop block. The handle of a WM_DROPFILES comes with a
 // message any program can post: it is taken only when it holds a whole drop
-// block, read here with every offset checked (the shell's functions do not
-// check it).
+// block, read with every offset checked (the shell's functions do not check
+// it).
 bool read_drop(HGLOBAL drop, std::vector<std::string>& names) {
-    const SIZE_T size = GlobalSize(drop);
-    if (size < drop_header_size) return false;
-    const void* data = GlobalLock(drop);
-    if (!data) return false;
-    const std::optional<DropBlock> block =
-        read_drop_block(static_cast<const std::uint8_t*>(data), size);
-    GlobalUnlock(drop);
+    const std::optional<DropBlock> block = read_drop_handle(drop);
     if (!block) return false;
     if (!block->wide) {
         for (const std::string& n : block->names) names.push_back(dropped_name(n));

@@ -57,8 +57,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/tab_list/tab_list.h"
 
 namespace {
 
@@ -106,25 +109,12 @@ Group& group_named(const std::string& name, const std::string& path) {
     return it->second;
 }
 
-std::vector<std::string> split_tabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
-}
-
 bool read_groups_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    const std::optional<std::vector<vimbrel::ListLine>> lines = vimbrel::read_list_lines(path);
+    if (!lines) return false;
     Group* current = nullptr;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == ';') continue;
+    for (const vimbrel::ListLine& l : *lines) {
+        const std::string& line = l.text;
         if (line.front() == '[' && line.back() == ']') {
             current = &group_named(line.substr(1, line.size() - 2), path);
             continue;
@@ -138,7 +128,7 @@ bool read_groups_file(const std::string& path) {
             current->hang = true;
             continue;
         }
-        std::vector<std::string> f = split_tabs(line);
+        std::vector<std::string> f = vimbrel::split_tabs(line);
         f.resize(6);
         Item item{f[0], f[1], f[2], f[3], std::atoi(f[4].c_str()), std::atoi(f[5].c_str()) != 0};
         current->items.push_back(item);

@@ -1,4 +1,4 @@
-#include "menu/drop_block.h"
+#include "common/drop_block.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST(DropBlock, Layouts) {
         const char* name;
         Bytes block;
         bool ok;
-        Point point;
+        DropPoint point;
         bool non_client;
         bool wide;
         std::vector<std::string> names;

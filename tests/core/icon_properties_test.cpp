@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,29 @@ TEST(ReadIconProperties, EveryFieldOrItsDefault) {
 TEST(ReadIconProperties, CaptionWithTheFullPathPreference) {
     Fixture f("[Preferences]\r\nCaptionFullPathname=1\r\n" + tools);
     EXPECT_EQ(read_icon_properties(f.p, "Tools", 'A').caption, "C:\\APPS\\EDIT.EXE");
+}
+
+TEST(ReadCellProperties, TheCellsSlotLetterOrNone) {
+    // Cell 1 stands next to the Config icon: the order's first letter. The
+    // count holds one icon more than the order.
+    Fixture f(
+        "[Tools]\r\nNumIcons=3\r\nIcon Order=BA\r\nIcon A=C:\\A.EXE\r\n"
+        "Icon B=C:\\B.EXE\r\n");
+    const struct {
+        int cell;
+        char letter;  // 0: no record
+        const char* program;
+    } cases[] = {{1, 'B', "C:\\B.EXE"}, {2, 'A', "C:\\A.EXE"}, {0, 0, ""}, {3, 0, ""}, {-1, 0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const std::optional<IconProperties> r = read_cell_properties(f.p, "Tools", c.cell);
+        ASSERT_EQ(r.has_value(), c.letter != 0);
+        if (!r) continue;
+        EXPECT_EQ(r->menu, "Tools");
+        EXPECT_EQ(r->letter, c.letter);
+        EXPECT_EQ(r->program, c.program);
+    }
+    EXPECT_TRUE(f.p.changes.empty());
 }
 
 TEST(SaveIconProperties, ExistingIconWritesEveryKeyInOrder) {

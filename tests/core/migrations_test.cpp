@@ -37,8 +37,9 @@ std::string letters(char from, char to) {
 MigratedIcon mi(std::string caption, std::string program, std::string arguments = "",
                 std::string working_dir = "", std::string icon_file = "", int icon_index = 0,
                 bool run_minimized = false, bool accepts_dropped = true) {
-    return {std::move(caption),   std::move(program), std::move(arguments), std::move(working_dir),
-            std::move(icon_file), icon_index,         run_minimized,        accepts_dropped};
+    return {{std::move(caption), std::move(program), std::move(arguments), std::move(working_dir),
+             std::move(icon_file), icon_index, run_minimized},
+            accepts_dropped};
 }
 
 TEST(AddIconToMenu, WritesTheCountFirstAndOnlyTheKeysThatCarrySomething) {

@@ -30,11 +30,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/tab_list/tab_list.h"
+
 namespace {
+
+using vimbrel::ListLine;
+using vimbrel::read_list_lines;
+using vimbrel::split_tabs;
 
 struct Shortcut {
     std::string caption, program, arguments, directory, icon_file;
@@ -55,17 +61,6 @@ bool good_file_name(const std::string& s) {
         if (c < 32 || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
             return false;
     return true;
-}
-
-std::vector<std::string> split_tabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
 }
 
 bool parse_int(const std::string& s, int& out) {
@@ -94,21 +89,19 @@ bool parse_show(const std::string& s, int& out) {
 
 // The folders of the file, or false with the line in error told.
 bool read_list(const std::string& path, std::vector<MenuFolder>& folders) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::vector<ListLine>> lines = read_list_lines(path);
+    if (!lines) {
         std::fprintf(stderr, "startmenu: cannot read %s\n", path.c_str());
         return false;
     }
-    std::string line;
     int number = 0;
     auto refuse = [&](const char* why) {
         std::fprintf(stderr, "startmenu: %s, line %d: %s\n", path.c_str(), number, why);
         return false;
     };
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == ';') continue;
+    for (const ListLine& l : *lines) {
+        number = l.number;
+        const std::string& line = l.text;
         if (line[0] == '[') {
             if (line.back() != ']') return refuse("a folder line ends with ']'");
             const std::string name = line.substr(1, line.size() - 2);

@@ -1,4 +1,4 @@
-#include "menu/drop_block.h"
+#include "common/drop_block.h"
 
 #include <utility>
 

@@ -1,7 +1,8 @@
-// The block that a file drop hands the window (the shell's DROPFILES
-// layout), read from its bytes. The handle comes with a message that any
-// program can post, so the block is read here with every offset checked
-// against its size, and a block that does not hold a whole list is no drop.
+// The block that a file drop hands a window (the shell's DROPFILES layout),
+// read from its bytes: the menu window's drops and our Pommick's. The handle
+// comes with a message that any program can post, so the block is read here
+// with every offset checked against its size, and a block that does not
+// hold a whole list is no drop.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "menu/geometry.h"
-
 namespace vimbrel {
 
 // The header, little-endian: the offset of the names from the start of the
@@ -19,8 +18,14 @@ namespace vimbrel {
 // non-client flag and the wide flag (32 bits each).
 constexpr std::size_t drop_header_size = 20;
 
+struct DropPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const DropPoint&) const = default;
+};
+
 struct DropBlock {
-    Point point;              // client coordinates, or window ones with non_client
+    DropPoint point;          // client coordinates, or window ones with non_client
     bool non_client = false;  // the point lies outside the client area
     bool wide = false;        // the names are UTF-16 (wide_names), else bytes (names)
     std::vector<std::string> names;
