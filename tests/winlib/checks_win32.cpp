@@ -148,8 +148,20 @@ std::string answer_message_box(std::string_view caption, std::string_view button
     }
     MessageBoxInfo info = read_message_box(box);
     if (!click_button_text(box, button)) {
+        // Either the button is not there, or something covers it: say which.
+        std::string at;
+        const std::vector<std::string> texts = info.button_texts();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const DialogButton& b = info.buttons[i];
+            if (texts[i] != button || !b.hwnd) continue;
+            HWND top = WindowFromPoint(rect_centre(window_rect(b.hwnd)));
+            at = top == b.hwnd ? "; the button is uncovered"
+                               : "; its centre shows \"" + window_title(top) + "\" (class " +
+                                     window_class(top) + ", " + describe_process(window_pid(top)) +
+                                     ")";
+        }
         FAIL_AT(where) << "message box \"" << caption << "\" (" << describe_box(info)
-                       << ") has no button [" << button << "] to press";
+                       << ") has no button [" << button << "] to press" << at;
         return info.text;
     }
     if (!wait_window_gone(box)) FAIL_AT(where) << "message box \"" << caption << "\" stays up";
