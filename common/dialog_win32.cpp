@@ -154,11 +154,8 @@ FitControl measure(const ControlView& v, Measuring& m, const Box& box) {
 int g_opening_template = 0;
 
 std::optional<DialogTemplate> template_of(int template_id) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(template_id), RT_DIALOG);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const auto* bytes = static_cast<const unsigned char*>(loaded ? LockResource(loaded) : nullptr);
-    return parse_dialog_template(bytes, found ? SizeofResource(module, found) : 0);
+    const TemplateBytes t = template_bytes(template_id);
+    return parse_dialog_template(t.bytes, t.size);
 }
 
 std::string ansi_of(const std::u16string& text) {
@@ -266,6 +263,15 @@ void fit_controls(HWND dialog, int template_id) {
 }  // namespace
 
 void fit_dialog_to_font(HWND dialog) { fit_controls(dialog, 0); }
+
+TemplateBytes template_bytes(int template_id) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(template_id), RT_DIALOG);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* bytes = static_cast<const unsigned char*>(loaded ? LockResource(loaded) : nullptr);
+    if (!bytes) return {};
+    return {bytes, SizeofResource(module, found)};
+}
 
 bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const DialogHelp* help) {
     switch (msg) {

@@ -49,6 +49,14 @@ bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const Di
 // left as it is. The texts are those the controls hold when it is called.
 void fit_dialog_to_font(HWND dialog);
 
+// The bytes of dialog template `template_id` of the program's resources
+// (null and 0 when it has none), as the resource compiler wrote them.
+struct TemplateBytes {
+    const unsigned char* bytes = nullptr;
+    DWORD size = 0;
+};
+TemplateBytes template_bytes(int template_id);
+
 // The record kept with the dialog at WM_INITDIALOG (null before it).
 template <typename Record>
 Record* dialog_record(HWND dialog) {

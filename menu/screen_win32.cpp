@@ -3,6 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "common/dialog_win32.h"
+
 namespace vimbrel {
 
 namespace {
@@ -27,11 +29,7 @@ struct TemplatePlace {
 };
 
 std::optional<TemplatePlace> read_template_place(int template_id) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(template_id), RT_DIALOG);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const auto* bytes = static_cast<const unsigned char*>(loaded ? LockResource(loaded) : nullptr);
-    const DWORD size = found ? SizeofResource(module, found) : 0;
+    const auto [bytes, size] = template_bytes(template_id);
     if (!bytes) return std::nullopt;
     const auto word_at = [&](DWORD at) {
         WORD w;
