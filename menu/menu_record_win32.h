@@ -121,6 +121,10 @@ struct MenuWindow {
     // The first paint is out: the drop target may be registered (it waits
     // for that, see menu_input_win32.h).
     bool painted = false;
+    // The icon files the first paint read, closed once its picture is out:
+    // under Wine each close is a round trip to the server, and the painted
+    // pixels reach the screen only when the thread next waits for messages.
+    std::vector<OwnedHandle> first_paint_files;
     // Files the drop target has taken, each waiting for its posted message.
     struct TakenDrop {
         std::vector<std::string> paths;

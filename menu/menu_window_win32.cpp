@@ -119,20 +119,23 @@ void on_icons_added(MenuWindow& w) {
 // shows it before then (the menu has no caption; a task list shows it at
 // most a frame later). Painted pixels reach the screen only when the thread
 // next waits for messages (measured under Wine), so the icon waits for a
-// timer rather than following the paint in the same dispatch.
-constexpr UINT_PTR class_icon_timer_id = 42;
+// timer rather than following the paint in the same dispatch; the first
+// paint's icon files are closed then too.
+constexpr UINT_PTR after_picture_timer_id = 42;
 
-void give_class_icon_soon(HWND hwnd) {
-    if (!g_app.class_icon_given) SetTimer(hwnd, class_icon_timer_id, USER_TIMER_MINIMUM, nullptr);
+void after_first_picture_soon(const MenuWindow& w) {
+    if (!g_app.class_icon_given || !w.first_paint_files.empty())
+        SetTimer(w.hwnd, after_picture_timer_id, USER_TIMER_MINIMUM, nullptr);
 }
 
-bool give_class_icon(HWND hwnd, WPARAM timer) {
-    if (timer != class_icon_timer_id) return false;
-    KillTimer(hwnd, class_icon_timer_id);
+bool after_first_picture(MenuWindow& w, WPARAM timer) {
+    if (timer != after_picture_timer_id) return false;
+    KillTimer(w.hwnd, after_picture_timer_id);
+    w.first_paint_files.clear();
     if (g_app.class_icon_given) return true;
     g_app.class_icon_given = true;
     SetClassLongPtrA(
-        hwnd, GCLP_HICON,
+        w.hwnd, GCLP_HICON,
         reinterpret_cast<LONG_PTR>(LoadIconA(g_app.instance, MAKEINTRESOURCEA(IDI_MAIN))));
     return true;
 }
@@ -180,11 +183,11 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noe
         break;
     case WM_PAINT:
         paint_menu_window(*w);
-        give_class_icon_soon(hwnd);
+        after_first_picture_soon(*w);
         drop_target_soon(*w);
         return 0;
     case WM_TIMER:
-        if (give_class_icon(hwnd, wp)) return 0;
+        if (after_first_picture(*w, wp)) return 0;
         if (settle_drop_target_now(*w, wp)) return 0;
         if (caption_help_on_timer(*w, wp)) return 0;
         break;

@@ -150,9 +150,15 @@ HICON load_config_icon() {
 
 // The icon files one drawing reads, each opened once: a library often gives
 // several icons of one menu, and every open costs the platform a round trip
-// to its server. All are closed when the drawing goes.
+// to its server. All are closed when the drawing goes, or handed over.
 class OpenFiles {
 public:
+    void hand_over(std::vector<OwnedHandle>& to) {
+        for (auto& [name, handle] : files_)
+            if (handle) to.push_back(std::move(handle));
+        files_.clear();
+    }
+
     // Null when the file cannot be read.
     HANDLE open(const std::string& name) {
         for (const auto& [opened, handle] : files_)
@@ -358,6 +364,7 @@ void paint_menu_window(MenuWindow& w) {
     draw_cells(w, dc, cells_in_rect(update, w.input.count, w.input.direction),
                w.normal_bitmap.get(), icon_want(dc), d);
     EndPaint(w.hwnd, &ps);
+    if (!w.painted) d.files.hand_over(w.first_paint_files);
 }
 
 }  // namespace vimbrel
