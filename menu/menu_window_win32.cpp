@@ -43,7 +43,7 @@ LRESULT on_nc_create(HWND hwnd, const CREATESTRUCTA* cs, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(hwnd, WM_NCCREATE, wp, lp);
 }
 
-LRESULT on_create(MenuWindow& w) {
+LRESULT on_create(MenuWindow& w, const CREATESTRUCTA* cs) {
     const SectionView& menu = *w.opening_section;
     w.input.count = clamp_icon_count(menu.integer(icon_count_key, 0));
     w.input.direction = normalize_direction(menu.integer(expand_key, expand_left));
@@ -57,7 +57,7 @@ LRESULT on_create(MenuWindow& w) {
     if (w.icon_borders) {
         w.wanted = menu_window_rect(menu);
         w.input.desktop_icon = desktop_icon_in_window(
-            w.wanted, shown_menu_rect(w.wanted, w.input.direction), w.input.direction);
+            w.wanted, static_cast<const MenuStart*>(cs->lpCreateParams)->shown, w.input.direction);
     } else {
         place_menu_window(w, menu);
     }
@@ -176,7 +176,7 @@ LRESULT CALLBACK menu_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noe
 
     switch (msg) {
     case WM_CREATE:
-        return on_create(*w);
+        return on_create(*w, reinterpret_cast<const CREATESTRUCTA*>(lp));
     case WM_ERASEBKGND:
         // Without borders the window shows what lies below it.
         if (!w->icon_borders) return 1;

@@ -21,6 +21,9 @@ struct MenuStart {
     // The menu's section, read with "Preferences" in start-up's one pass
     // over the settings file; creation and the first paint use it.
     SectionEntries menu_section;
+    // With icon borders: where it is made, inside the work area (each
+    // question to the monitors costs a round trip under Wine).
+    Rect shown;
 };
 
 // Registers the class "Vimbrel"; false when it cannot be registered.

@@ -56,6 +56,7 @@ int show_menu(const std::string& menu_name, SectionEntries menu_section) {
         const SectionView menu(start.menu_section);
         r = shown_menu_rect(menu_window_rect(menu),
                             normalize_direction(menu.integer(expand_key, expand_left)));
+        start.shown = r;
     }
     HWND hwnd =
         CreateWindowExA(ex_style, menu_class_name, title.c_str(), WS_POPUP | WS_VISIBLE, r.left,
