@@ -56,16 +56,21 @@ DWORD demo_pommick() {
     return found;
 }
 
-// Pommick's icon with this caption.
+// Pommick's icon with this caption, once it is shown and nothing covers
+// its centre: a Pommick just started makes its icons before it shows them,
+// and a click on one not yet shown reaches the desktop.
 HWND pommick_icon(DWORD pommick, const std::string& caption) {
     HWND found = nullptr;
     expect_until(
         [&] {
+            found = nullptr;
             for (HWND w : windows_of_class(pommick, pommick_icon_class))
-                if (window_title(w) == caption) found = w;
+                if (window_title(w) == caption && IsWindowVisible(w) &&
+                    WindowFromPoint(rect_centre(window_rect(w))) == w)
+                    found = w;
             return found != nullptr;
         },
-        "Pommick's icon \"" + caption + "\"");
+        "Pommick's icon \"" + caption + "\", shown and uncovered");
     return found;
 }
 
