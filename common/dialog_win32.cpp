@@ -212,7 +212,9 @@ std::optional<bool> template_fits(HWND dialog, int template_id, Measuring& m,
     return !fit_dialog(controls, space.client.right, space.client.bottom, space.spacing).changed;
 }
 
-void fit_controls(HWND dialog, int template_id) {
+}  // namespace
+
+void fit_dialog_to_font(HWND dialog, int template_id) {
     Measuring m;
     // A memory context measures as the screen does, without the window's own
     // context (a round trip to the server under Wine).
@@ -260,10 +262,6 @@ void fit_controls(HWND dialog, int template_id) {
     }
 }
 
-}  // namespace
-
-void fit_dialog_to_font(HWND dialog) { fit_controls(dialog, 0); }
-
 TemplateBytes template_bytes(int template_id) {
     HMODULE module = GetModuleHandleA(nullptr);
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(template_id), RT_DIALOG);
@@ -279,7 +277,7 @@ bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const Di
         // Only the dialog run_dialog is opening has its template known.
         const int template_id = g_opening_template;
         g_opening_template = 0;
-        fit_controls(dialog, template_id);
+        fit_dialog_to_font(dialog, template_id);
         // The dialog manager focuses a control of the dialog before showing
         // it, which activates the hidden dialog. Under Wine, when no window
         // of this thread is the foreground window then (the dialog is the

@@ -47,7 +47,9 @@ bool shared_dialog_message(HWND dialog, UINT msg, WPARAM wp, LPARAM lp, const Di
 // box whose text would be cut, moves what lies beside and below it and grows
 // the dialog to hold them (common/dialog_fit.h); a dialog whose texts fit is
 // left as it is. The texts are those the controls hold when it is called.
-void fit_dialog_to_font(HWND dialog);
+// Given the dialog's template, it first checks the texts from the template
+// alone and asks the control windows only when one does not fit.
+void fit_dialog_to_font(HWND dialog, int template_id = 0);
 
 // The bytes of dialog template `template_id` of the program's resources
 // (null and 0 when it has none), as the resource compiler wrote them.

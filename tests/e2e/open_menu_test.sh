@@ -31,28 +31,8 @@ trap cleanup EXIT
 "$root/scripts/with-wine" "$prefix" -- true
 VIMBREL_DESKTOP_DIR="$work/applications" "$root/scripts/install.sh" "$bin" "$prefix" >/dev/null
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 30 num <"$work/displayfd" || fail "Xvfb did not start"
-export DISPLAY=:$num
-
-prefix_processes() {
-  local f d
-  for f in $(grep -lisE "$1" /proc/[0-9]*/cmdline 2>/dev/null); do
-    d=${f%/cmdline}
-    { tr '\0' '\n' <"$d/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" && echo "${d#/proc/}"
-  done
-  return 0
-}
-wait_for() {
-  local seconds=$1; shift
-  for _ in $(seq 1 $((seconds * 10))); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+. "$here/session_lib.sh"
+start_display
 # The screen's pixel (x, y) as "r,g,b".
 pixel() {
   import -window root "$work/screen.png" 2>/dev/null &&
